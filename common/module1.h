@@ -1,0 +1,16 @@
+// The program's two global flags. They hold -1 for true and 0 for false, never anything else.
+#pragma once
+
+#include <cstdint>
+
+namespace vantrel::Module1 {
+
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+
+// True while the program keeps its windows in the topmost band.
+extern std::int16_t OnTop;
+// True while hover tracking is stopped.
+extern std::int16_t Paused;
+
+}  // namespace vantrel::Module1

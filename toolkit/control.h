@@ -1,0 +1,343 @@
+// The controls of the forms toolkit. A control holds its own state; a platform binding,
+// when one is attached, is told of every change so it can reflect it onto a real window.
+// Without a binding (headless use) the state is all there is, and tests raise events.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vantrel::toolkit {
+
+// Places and sizes are in twips: 1440 to the inch, 15 to the pixel at 96 dpi.
+struct TwipsRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+enum class Property { Caption, Value, Enabled, Text, Checked, ClientHeight };
+
+enum class ControlKind { Form, Label, Line, CheckBox, Timer, TextBox, CommandButton, Menu, MenuEntry };
+
+class Binding {
+ public:
+  virtual ~Binding() = default;
+  virtual void Changed(Property property) = 0;
+};
+
+class Control {
+ public:
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+  virtual ~Control() = default;
+
+  ControlKind Kind() const { return kind_; }
+  const std::string& Name() const { return name_; }
+  // Position in its control array; -1 for a control that stands alone.
+  int Index() const { return index_; }
+
+  // The ID automation and tests find the control's window by; 0 for none.
+  int ControlId() const { return controlId_; }
+  void SetControlId(int id) { controlId_ = id; }
+
+  void Bind(Binding* binding) { binding_ = binding; }
+  Binding* GetBinding() const { return binding_; }
+
+ protected:
+  Control(ControlKind kind, std::string name, int index = -1)
+      : kind_(kind), name_(std::move(name)), index_(index) {}
+  void Notify(Property property) const {
+    if (binding_ != nullptr) binding_->Changed(property);
+  }
+
+ private:
+  ControlKind kind_;
+  std::string name_;
+  int index_;
+  int controlId_ = 0;
+  Binding* binding_ = nullptr;
+};
+
+enum MouseButton : std::int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+
+struct MouseEvent {
+  std::int16_t button = 0;
+  std::int16_t shift = 0;
+  float x = 0;
+  float y = 0;
+};
+
+enum class Alignment { Left, Right, Center };
+
+struct LabelArgs {
+  TwipsRect box;
+  std::string caption;
+  Alignment alignment = Alignment::Left;
+  bool opaque = false;
+};
+
+class Label : public Control {
+ public:
+  Label(std::string name, int index, const LabelArgs& args)
+      : Control(ControlKind::Label, std::move(name), index), args_(args) {}
+
+  const std::string& Caption() const { return args_.caption; }
+  // Setting the caption it already has leaves the window untouched.
+  void SetCaption(std::string caption) {
+    if (caption == args_.caption) return;
+    args_.caption = std::move(caption);
+    Notify(Property::Caption);
+  }
+  const TwipsRect& Box() const { return args_.box; }
+  Alignment GetAlignment() const { return args_.alignment; }
+  bool Opaque() const { return args_.opaque; }
+
+  std::function<void(const MouseEvent&)> onMouseUp;
+  void RaiseMouseUp(const MouseEvent& e) {
+    if (onMouseUp) onMouseUp(e);
+  }
+
+ private:
+  LabelArgs args_;
+};
+
+// Members of a control array are built in place once and never move, so bindings and
+// handlers may keep references to them.
+template <typename T, typename Args>
+class ControlArray {
+ public:
+  ControlArray(const std::string& name, std::span<const Args> design) {
+    int index = 0;
+    for (const Args& args : design) items_.emplace_back(name, index++, args);
+  }
+  ControlArray(const ControlArray&) = delete;
+  ControlArray& operator=(const ControlArray&) = delete;
+
+  T& operator[](int index) { return items_.at(static_cast<std::size_t>(index)); }
+  const T& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  // Member i gets the control ID firstId + i.
+  void SetControlIds(int firstId) {
+    for (T& item : items_) item.SetControlId(firstId + item.Index());
+  }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::deque<T> items_;
+};
+
+// One MouseUp handler serves every label of the array and is given the label's index.
+class LabelArray : public ControlArray<Label, LabelArgs> {
+ public:
+  LabelArray(const std::string& name, std::span<const LabelArgs> design)
+      : ControlArray(name, design) {
+    for (Label& label : *this) {
+      label.onMouseUp = [this, index = label.Index()](const MouseEvent& e) {
+        if (onMouseUp) onMouseUp(index, e);
+      };
+    }
+  }
+  std::function<void(int index, const MouseEvent&)> onMouseUp;
+};
+
+struct LineArgs {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+};
+
+// A one-pixel solid rule in the window-text colour; it takes no input.
+class Line : public Control {
+ public:
+  Line(std::string name, int index, const LineArgs& args)
+      : Control(ControlKind::Line, std::move(name), index), args_(args) {}
+  const LineArgs& Ends() const { return args_; }
+
+ private:
+  LineArgs args_;
+};
+
+using LineArray = ControlArray<Line, LineArgs>;
+
+struct CheckBoxArgs {
+  TwipsRect box;
+  int tabIndex = 0;
+};
+
+// A caption-less two-state check box. Only the user changes its value.
+class CheckBox : public Control {
+ public:
+  CheckBox(std::string name, const CheckBoxArgs& args)
+      : Control(ControlKind::CheckBox, std::move(name)), args_(args) {}
+
+  int Value() const { return value_; }
+  const TwipsRect& Box() const { return args_.box; }
+  int TabIndex() const { return args_.tabIndex; }
+
+  // The user ticked or cleared the box: the new state is stored, then Click is raised.
+  void UserSetValue(int value) {
+    value_ = value;
+    if (onClick) onClick();
+  }
+  void UserClick() { UserSetValue(value_ == 0 ? 1 : 0); }
+
+  std::function<void()> onClick;
+
+ private:
+  CheckBoxArgs args_;
+  int value_ = 0;
+};
+
+struct TimerArgs {
+  int interval = 0;  // milliseconds
+  std::string tag;
+  bool enabled = true;
+};
+
+class Timer : public Control {
+ public:
+  Timer(std::string name, TimerArgs args)
+      : Control(ControlKind::Timer, std::move(name)), args_(std::move(args)) {}
+
+  int Interval() const { return args_.interval; }
+  bool Enabled() const { return args_.enabled; }
+  // A free text the program keeps with the timer.
+  const std::string& Tag() const { return args_.tag; }
+  void SetTag(std::string tag) { args_.tag = std::move(tag); }
+
+  std::function<void()> onTimer;
+  void Fire() {
+    if (onTimer) onTimer();
+  }
+
+ private:
+  TimerArgs args_;
+};
+
+struct TextBoxArgs {
+  TwipsRect box;
+  std::string text;
+  Alignment alignment = Alignment::Left;
+  int maxLength = 0;  // UTF-16 units; 0 for no limit
+  int tabIndex = 0;
+};
+
+// A single-line text box. Every typed character passes its KeyPress handler first,
+// which may replace it; 0 means the box discards it.
+class TextBox : public Control {
+ public:
+  TextBox(std::string name, TextBoxArgs args)
+      : Control(ControlKind::TextBox, std::move(name)), args_(std::move(args)) {}
+
+  const std::string& Text() const { return args_.text; }
+  void SetText(std::string text) {
+    if (text == args_.text) return;
+    args_.text = std::move(text);
+    Notify(Property::Text);
+  }
+  const TwipsRect& Box() const { return args_.box; }
+  Alignment GetAlignment() const { return args_.alignment; }
+  int MaxLength() const { return args_.maxLength; }
+  int TabIndex() const { return args_.tabIndex; }
+
+  std::function<void(std::int16_t& keyAscii)> onKeyPress;
+  // Returns the character the box should take, 0 to discard it.
+  std::int16_t RaiseKeyPress(std::int16_t keyAscii) {
+    if (onKeyPress) onKeyPress(keyAscii);
+    return keyAscii;
+  }
+  // The platform's box changed its text under the user's hand; it already shows it.
+  void UserChangedText(std::string text) { args_.text = std::move(text); }
+
+ private:
+  TextBoxArgs args_;
+};
+
+struct CommandButtonArgs {
+  TwipsRect box;
+  std::string caption;
+  int tabIndex = 0;
+};
+
+class CommandButton : public Control {
+ public:
+  CommandButton(std::string name, CommandButtonArgs args)
+      : Control(ControlKind::CommandButton, std::move(name)), args_(std::move(args)) {}
+
+  const std::string& Caption() const { return args_.caption; }
+  const TwipsRect& Box() const { return args_.box; }
+  int TabIndex() const { return args_.tabIndex; }
+
+  std::function<void()> onClick;
+  void RaiseClick() {
+    if (onClick) onClick();
+  }
+
+ private:
+  CommandButtonArgs args_;
+};
+
+struct MenuEntryArgs {
+  std::string caption;
+  int commandId = 0;
+  bool checked = false;
+};
+
+class MenuEntry : public Control {
+ public:
+  MenuEntry(std::string name, MenuEntryArgs args)
+      : Control(ControlKind::MenuEntry, std::move(name)), args_(std::move(args)) {}
+
+  const std::string& Caption() const { return args_.caption; }
+  void SetCaption(std::string caption) {
+    if (caption == args_.caption) return;
+    args_.caption = std::move(caption);
+    Notify(Property::Caption);
+  }
+  bool Checked() const { return args_.checked; }
+  void SetChecked(bool checked) {
+    if (checked == args_.checked) return;
+    args_.checked = checked;
+    Notify(Property::Checked);
+  }
+  int CommandId() const { return args_.commandId; }
+
+  std::function<void()> onClick;
+  void RaiseClick() {
+    if (onClick) onClick();
+  }
+
+ private:
+  MenuEntryArgs args_;
+};
+
+// A top-level menu; a hidden one gives its form no menu bar and is shown only as a popup.
+class Menu : public Control {
+ public:
+  Menu(std::string name, std::string caption, bool visible, std::initializer_list<MenuEntry*> entries)
+      : Control(ControlKind::Menu, std::move(name)),
+        caption_(std::move(caption)),
+        visible_(visible),
+        entries_(entries) {}
+
+  const std::string& Caption() const { return caption_; }
+  bool Visible() const { return visible_; }
+  const std::vector<MenuEntry*>& Entries() const { return entries_; }
+
+ private:
+  std::string caption_;
+  bool visible_;
+  std::vector<MenuEntry*> entries_;
+};
+
+}  // namespace vantrel::toolkit

@@ -1,0 +1,36 @@
+// What forms ask of the windowing platform beyond their own controls: opening and closing
+// forms, popup menus and message boxes. One implementation makes real windows, the other
+// keeps everything in memory for tests.
+#pragma once
+
+#include <string_view>
+
+#include "toolkit/form.h"
+
+namespace vantrel::toolkit {
+
+enum MessageBoxStyle : unsigned {
+  kMbOk = 0x0000,
+  kMbSystemModal = 0x1000,
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Creates the form's window, raises its Load event, then shows it, modeless; centred
+  // over owner when the form has no place of its own. Returns once it is shown.
+  virtual void Show(Form& form, Form* owner) = 0;
+  // Raises the form's Unload event, then destroys its window. When no form is left open
+  // the program ends.
+  virtual void Unload(Form& form) = 0;
+  // Whether the form has a window now.
+  virtual bool IsOpen(const Form& form) const = 0;
+  // Shows the menu's entries as a popup at the mouse position, with the platform's default
+  // alignment and no default entry. The chosen entry reaches the form as MenuCommand.
+  virtual void PopupMenu(Form& form, Menu& menu) = 0;
+  // Returns once the user has dismissed it.
+  virtual void MsgBox(std::string_view prompt, unsigned style, std::string_view title) = 0;
+};
+
+}  // namespace vantrel::toolkit

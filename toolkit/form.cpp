@@ -1,0 +1,31 @@
+#include "toolkit/form.h"
+
+namespace vantrel::toolkit {
+
+Form::Form(std::string name, FormArgs design)
+    : Control(ControlKind::Form, std::move(name)),
+      design_(std::move(design)),
+      caption_(design_.caption),
+      clientHeight_(design_.clientHeight) {}
+
+bool Form::MenuCommand(int commandId) {
+  if (!enabled_) return false;
+  for (Control* control : controls_) {
+    if (control->Kind() != ControlKind::MenuEntry) continue;
+    auto* entry = static_cast<MenuEntry*>(control);
+    if (entry->CommandId() == commandId) {
+      entry->RaiseClick();
+      return true;
+    }
+  }
+  return false;
+}
+
+Control* Form::Find(std::string_view name, int index) const {
+  for (Control* control : controls_) {
+    if (control->Name() == name && control->Index() == index) return control;
+  }
+  return nullptr;
+}
+
+}  // namespace vantrel::toolkit

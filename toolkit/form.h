@@ -1,0 +1,107 @@
+// A top-level window of the toolkit with its controls and events.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/types.h"
+#include "toolkit/control.h"
+
+namespace vantrel::toolkit {
+
+struct Font {
+  std::string face = "Arial";
+  double points = 8.25;
+  int weight = 400;
+  int charset = 0;
+};
+
+struct TwipsPoint {
+  int x = 0;
+  int y = 0;
+};
+
+struct FormArgs {
+  std::string caption;
+  std::string windowClass;  // the platform's class name, for automation and tests
+  int clientWidth = 0;      // twips
+  int clientHeight = 0;     // twips
+  // Screen place of the client area's top-left corner; empty: centred over the owner.
+  std::optional<TwipsPoint> clientOrigin;
+  Font font;
+  bool toolWindow = true;  // small title bar, close button only, fixed size
+  bool showInTaskbar = false;
+};
+
+class Form : public Control {
+ public:
+  const FormArgs& Design() const { return design_; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    Notify(Property::Caption);
+  }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Notify(Property::Enabled);
+  }
+  int ClientWidth() const { return design_.clientWidth; }
+  int ClientHeight() const { return clientHeight_; }
+  // Grows or shrinks the window at its lower edge; place and width stay.
+  void SetClientHeight(int twips) {
+    if (twips == clientHeight_) return;
+    clientHeight_ = twips;
+    Notify(Property::ClientHeight);
+  }
+
+  // The form's window as the window manager knows it; 0 while it has none.
+  WindowHandle hWnd() const { return window_; }
+  void AttachWindow(WindowHandle window) { window_ = window; }
+
+  std::function<void()> onLoad;
+  std::function<void()> onUnload;
+  std::function<void(const MouseEvent&)> onMouseUp;
+  void RaiseLoad() {
+    if (onLoad) onLoad();
+  }
+  void RaiseUnload() {
+    if (onUnload) onUnload();
+  }
+  void RaiseMouseUp(const MouseEvent& e) {
+    if (onMouseUp) onMouseUp(e);
+  }
+
+  // A menu command from the platform, by its ID. A disabled form takes no input, so it
+  // ignores them too. Returns whether an entry took the command.
+  bool MenuCommand(int commandId);
+
+  // Every control of the form, in the order the form registered them.
+  const std::vector<Control*>& Controls() const { return controls_; }
+  // The control of that name (and index, for a member of a control array), or null.
+  Control* Find(std::string_view name, int index = -1) const;
+
+ protected:
+  Form(std::string name, FormArgs design);
+
+  void Register(Control& control) { controls_.push_back(&control); }
+  template <typename Array>
+  void RegisterArray(Array& array) {
+    for (auto& member : array) controls_.push_back(&member);
+  }
+
+ private:
+  FormArgs design_;
+  std::string caption_;
+  bool enabled_ = true;
+  int clientHeight_;
+  WindowHandle window_;
+  std::vector<Control*> controls_;
+};
+
+}  // namespace vantrel::toolkit

@@ -1,0 +1,71 @@
+#include "toolkit/headless/headless_desktop.h"
+
+#include "common/utf.h"
+
+namespace vantrel::toolkit {
+
+HeadlessDesktop::HeadlessDesktop(std::function<WindowHandle(const Form&)> createWindow,
+                                 std::function<void(const Form&)> destroyWindow)
+    : createWindow_(std::move(createWindow)), destroyWindow_(std::move(destroyWindow)) {}
+
+void HeadlessDesktop::Show(Form& form, Form* owner) {
+  if (open_.count(&form) == 0) {
+    form.AttachWindow(createWindow_ ? createWindow_(form) : WindowHandle{nextHandle_++});
+    open_.insert(&form);
+    form.RaiseLoad();
+  }
+  shown_.push_back({&form, owner});
+}
+
+void HeadlessDesktop::Unload(Form& form) {
+  if (open_.count(&form) == 0) return;
+  form.RaiseUnload();
+  if (destroyWindow_) destroyWindow_(form);
+  open_.erase(&form);
+  form.AttachWindow(WindowHandle{});
+  if (open_.empty()) ended_ = true;
+}
+
+bool HeadlessDesktop::IsOpen(const Form& form) const { return open_.count(&form) != 0; }
+
+void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) { popups_.push_back({&form, &menu}); }
+
+void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::string_view title) {
+  messages_.push_back({std::string(prompt), style, std::string(title)});
+}
+
+namespace {
+
+void Insert(TextBox& box, std::u16string_view text) {
+  std::u16string content = Utf8ToUtf16(box.Text());
+  if (box.MaxLength() > 0) {
+    const std::size_t room = content.size() < static_cast<std::size_t>(box.MaxLength())
+                                 ? static_cast<std::size_t>(box.MaxLength()) - content.size()
+                                 : 0;
+    text = text.substr(0, room);
+  }
+  content.append(text);
+  box.UserChangedText(Utf16ToUtf8(content));
+}
+
+}  // namespace
+
+void TypeCharacter(TextBox& box, char16_t character) {
+  const auto key = static_cast<char16_t>(box.RaiseKeyPress(static_cast<std::int16_t>(character)));
+  if (key == 0) return;
+  if (key == u'\b') {
+    std::u16string content = Utf8ToUtf16(box.Text());
+    if (!content.empty()) content.pop_back();
+    box.UserChangedText(Utf16ToUtf8(content));
+    return;
+  }
+  Insert(box, std::u16string_view(&key, 1));
+}
+
+void TypeText(TextBox& box, std::u16string_view characters) {
+  for (char16_t c : characters) TypeCharacter(box, c);
+}
+
+void PasteText(TextBox& box, std::u16string_view text) { Insert(box, text); }
+
+}  // namespace vantrel::toolkit

@@ -1,0 +1,66 @@
+// The desktop without a screen: forms open and close in memory, popup menus and message
+// boxes are recorded, and a test plays the user through the functions below.
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "toolkit/desktop.h"
+
+namespace vantrel::toolkit {
+
+class HeadlessDesktop : public Desktop {
+ public:
+  struct Shown {
+    const Form* form;
+    const Form* owner;
+  };
+  struct Popup {
+    const Form* form;
+    const Menu* menu;
+  };
+  struct Message {
+    std::string prompt;
+    unsigned style;
+    std::string title;
+  };
+
+  // createWindow gives each form a window handle when it opens (by default, handles from
+  // 0x20000 upwards); destroyWindow is told when it closes.
+  explicit HeadlessDesktop(std::function<WindowHandle(const Form&)> createWindow = {},
+                           std::function<void(const Form&)> destroyWindow = {});
+
+  void Show(Form& form, Form* owner) override;
+  void Unload(Form& form) override;
+  bool IsOpen(const Form& form) const override;
+  void PopupMenu(Form& form, Menu& menu) override;
+  void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
+
+  const std::vector<Shown>& ShownForms() const { return shown_; }
+  const std::vector<Popup>& Popups() const { return popups_; }
+  const std::vector<Message>& Messages() const { return messages_; }
+  // Whether the program asked to end, which it does when its last form closes.
+  bool Ended() const { return ended_; }
+
+ private:
+  std::function<WindowHandle(const Form&)> createWindow_;
+  std::function<void(const Form&)> destroyWindow_;
+  std::int32_t nextHandle_ = 0x20000;
+  std::set<const Form*> open_;
+  std::vector<Shown> shown_;
+  std::vector<Popup> popups_;
+  std::vector<Message> messages_;
+  bool ended_ = false;
+};
+
+// The user's hand on a headless text box, behaving as the platform's edit box does: the
+// caret stands at the end, a typed character passes KeyPress first, backspace removes the
+// last character, and nothing goes past MaxLength (counted in UTF-16 units).
+void TypeCharacter(TextBox& box, char16_t character);
+void TypeText(TextBox& box, std::u16string_view characters);
+// Paste goes round KeyPress and is cut to what still fits.
+void PasteText(TextBox& box, std::u16string_view text);
+
+}  // namespace vantrel::toolkit

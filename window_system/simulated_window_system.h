@@ -1,0 +1,100 @@
+// An in-memory window manager for tests: a tree of windows with a z-order, a cursor, and a
+// log of every call the program makes, so tests can count queries and change the tree
+// between two of them.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "window_system/window_system.h"
+
+namespace vantrel {
+
+class SimulatedWindowSystem : public WindowSystem {
+ public:
+  struct WindowSpec {
+    std::string text;
+    std::string className;
+    Rect rect;
+    WindowHandle parent;
+    bool visible = true;
+  };
+
+  struct Window {
+    WindowHandle handle;
+    WindowSpec spec;
+    bool topmost = false;
+    long long zOrder = 0;  // higher lies above its siblings
+  };
+
+  enum class Call {
+    GetCursorPos,
+    WindowFromPoint,
+    GetParent,
+    GetWindowText,
+    GetClassName,
+    GetWindowRect,
+    IsWindowVisible,
+    IsWindow,
+    SetWindowPos,
+  };
+
+  struct CallRecord {
+    Call call;
+    WindowHandle window;
+    WindowHandle insertAfter;
+    std::uint32_t flags = 0;
+  };
+
+  // Handles are handed out upwards from firstHandle.
+  explicit SimulatedWindowSystem(std::int32_t firstHandle = 0x10010);
+
+  // A new window on top of its siblings.
+  WindowHandle Create(const WindowSpec& spec);
+  // The same, with a handle of the test's choosing (it must be unused and non-zero).
+  WindowHandle CreateWithHandle(WindowHandle handle, const WindowSpec& spec);
+  // Removes the window and everything below it in the tree.
+  void Destroy(WindowHandle window);
+  // The window's record, to read or to change in place; null once it is gone.
+  Window* Find(WindowHandle window);
+  void SetCursor(Point point) { cursor_ = point; }
+  // Makes GetCursorPos fail, as it does on a locked desktop.
+  void SetCursorAvailable(bool available) { cursorAvailable_ = available; }
+
+  const std::vector<CallRecord>& Log() const { return log_; }
+  void ClearLog() { log_.clear(); }
+  std::size_t Count(Call call) const;
+  std::size_t QueryCount() const { return log_.size(); }
+  // Runs after each logged call, so a test can change the tree between two queries.
+  std::function<void(const CallRecord&)> afterCall;
+
+  void GetCursorPos(Point& point) override;
+  WindowHandle WindowFromPoint(Point point) override;
+  WindowHandle GetParent(WindowHandle window) override;
+  std::string GetWindowTextW(WindowHandle window) override;
+  std::string GetClassNameW(WindowHandle window) override;
+  void GetWindowRect(WindowHandle window, Rect& rect) override;
+  bool IsWindowVisible(WindowHandle window) override;
+  bool IsWindow(WindowHandle window) override;
+  void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
+                    std::uint32_t flags) override;
+
+ private:
+  void Record(const CallRecord& record);
+  // Children of parent (0 for the top level), topmost first.
+  std::vector<const Window*> ChildrenInZOrder(WindowHandle parent) const;
+  WindowHandle HitTest(WindowHandle parent, Point point) const;
+  std::string QueryText(const std::string& text) const;
+
+  std::map<std::int32_t, Window> windows_;
+  std::int32_t nextHandle_;
+  long long nextZ_ = 1;
+  Point cursor_;
+  bool cursorAvailable_ = true;
+  std::vector<CallRecord> log_;
+};
+
+}  // namespace vantrel
