@@ -23,7 +23,17 @@ struct TwipsRect {
 
 enum class Property { Caption, Value, Enabled, Text, Checked, ClientHeight };
 
-enum class ControlKind { Form, Label, Line, CheckBox, Timer, TextBox, CommandButton, Menu, MenuEntry };
+enum class ControlKind {
+  Form,
+  Label,
+  Line,
+  CheckBox,
+  Timer,
+  TextBox,
+  CommandButton,
+  Menu,
+  MenuEntry
+};
 
 class Binding {
  public:
@@ -76,8 +86,8 @@ struct MouseEvent {
 enum class Alignment { Left, Right, Center };
 
 struct LabelArgs {
-  TwipsRect box;
-  std::string caption;
+  TwipsRect box{};
+  std::string caption{};
   Alignment alignment = Alignment::Left;
   bool opaque = false;
 };
@@ -170,7 +180,7 @@ class Line : public Control {
 using LineArray = ControlArray<Line, LineArgs>;
 
 struct CheckBoxArgs {
-  TwipsRect box;
+  TwipsRect box{};
   int tabIndex = 0;
 };
 
@@ -200,7 +210,7 @@ class CheckBox : public Control {
 
 struct TimerArgs {
   int interval = 0;  // milliseconds
-  std::string tag;
+  std::string tag{};
   bool enabled = true;
 };
 
@@ -225,8 +235,8 @@ class Timer : public Control {
 };
 
 struct TextBoxArgs {
-  TwipsRect box;
-  std::string text;
+  TwipsRect box{};
+  std::string text{};
   Alignment alignment = Alignment::Left;
   int maxLength = 0;  // UTF-16 units; 0 for no limit
   int tabIndex = 0;
@@ -264,8 +274,8 @@ class TextBox : public Control {
 };
 
 struct CommandButtonArgs {
-  TwipsRect box;
-  std::string caption;
+  TwipsRect box{};
+  std::string caption{};
   int tabIndex = 0;
 };
 
@@ -288,7 +298,7 @@ class CommandButton : public Control {
 };
 
 struct MenuEntryArgs {
-  std::string caption;
+  std::string caption{};
   int commandId = 0;
   bool checked = false;
 };
@@ -324,7 +334,8 @@ class MenuEntry : public Control {
 // A top-level menu; a hidden one gives its form no menu bar and is shown only as a popup.
 class Menu : public Control {
  public:
-  Menu(std::string name, std::string caption, bool visible, std::initializer_list<MenuEntry*> entries)
+  Menu(std::string name, std::string caption, bool visible,
+       std::initializer_list<MenuEntry*> entries)
       : Control(ControlKind::Menu, std::move(name)),
         caption_(std::move(caption)),
         visible_(visible),

@@ -24,13 +24,13 @@ struct TwipsPoint {
 };
 
 struct FormArgs {
-  std::string caption;
-  std::string windowClass;  // the platform's class name, for automation and tests
-  int clientWidth = 0;      // twips
-  int clientHeight = 0;     // twips
+  std::string caption{};
+  std::string windowClass{};  // the platform's class name, for automation and tests
+  int clientWidth = 0;        // twips
+  int clientHeight = 0;       // twips
   // Screen place of the client area's top-left corner; empty: centred over the owner.
-  std::optional<TwipsPoint> clientOrigin;
-  Font font;
+  std::optional<TwipsPoint> clientOrigin{};
+  Font font{};
   bool toolWindow = true;  // small title bar, close button only, fixed size
   bool showInTaskbar = false;
 };

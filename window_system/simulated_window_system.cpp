@@ -41,8 +41,8 @@ SimulatedWindowSystem::Window* SimulatedWindowSystem::Find(WindowHandle window) 
 }
 
 std::size_t SimulatedWindowSystem::Count(Call call) const {
-  return static_cast<std::size_t>(
-      std::count_if(log_.begin(), log_.end(), [call](const CallRecord& r) { return r.call == call; }));
+  return static_cast<std::size_t>(std::count_if(
+      log_.begin(), log_.end(), [call](const CallRecord& r) { return r.call == call; }));
 }
 
 void SimulatedWindowSystem::Record(const CallRecord& record) {

@@ -16,10 +16,10 @@ namespace vantrel {
 class SimulatedWindowSystem : public WindowSystem {
  public:
   struct WindowSpec {
-    std::string text;
-    std::string className;
-    Rect rect;
-    WindowHandle parent;
+    std::string text{};
+    std::string className{};
+    Rect rect{};
+    WindowHandle parent{};
     bool visible = true;
   };
 

@@ -26,9 +26,13 @@ void HeadlessDesktop::Unload(Form& form) {
   if (open_.empty()) ended_ = true;
 }
 
-bool HeadlessDesktop::IsOpen(const Form& form) const { return open_.count(&form) != 0; }
+bool HeadlessDesktop::IsOpen(const Form& form) const {
+  return open_.count(&form) != 0;
+}
 
-void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) { popups_.push_back({&form, &menu}); }
+void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) {
+  popups_.push_back({&form, &menu});
+}
 
 void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::string_view title) {
   messages_.push_back({std::string(prompt), style, std::string(title)});
@@ -66,6 +70,8 @@ void TypeText(TextBox& box, std::u16string_view characters) {
   for (char16_t c : characters) TypeCharacter(box, c);
 }
 
-void PasteText(TextBox& box, std::u16string_view text) { Insert(box, text); }
+void PasteText(TextBox& box, std::u16string_view text) {
+  Insert(box, text);
+}
 
 }  // namespace vantrel::toolkit

@@ -1,0 +1,74 @@
+#include "handle_dialog/frm_load.h"
+
+#include "common/module1.h"
+#include "common/number_text.h"
+#include "common/numeric_text.h"
+#include "handle_dialog/frm_load_layout.h"
+#include "inspector/frm_main.h"
+#include "window_system/mod_gen.h"
+
+namespace vantrel {
+
+using namespace handle_dialog;
+
+frmLoad::frmLoad(frmMain& main, WindowSystem& windows, toolkit::Desktop& desktop)
+    : Form("frmLoad", HandleDialogDesign()),
+      Label1("Label1", -1, kLabel1Design),
+      Text1("Text1", kText1Design),
+      Command1("Command1", kCommand1Design),
+      Command2("Command2", kCommand2Design),
+      main_(main),
+      windows_(windows),
+      desktop_(desktop) {
+  Label1.SetControlId(kLabel1Id);
+  Text1.SetControlId(kText1Id);
+  Command1.SetControlId(kCommand1Id);
+  Command2.SetControlId(kCommand2Id);
+  Register(Label1);
+  Register(Text1);
+  Register(Command1);
+  Register(Command2);
+
+  onLoad = [this] { Form_Load(); };
+  onUnload = [this] { Form_Unload(); };
+  Text1.onKeyPress = [this](std::int16_t& keyAscii) { Text1_KeyPress(keyAscii); };
+  Command1.onClick = [this] { Command1_Click(); };
+  Command2.onClick = [this] { Command2_Click(); };
+}
+
+void frmLoad::Form_Load() {
+  if (Module1::OnTop != 0) ModGen::SetTopmost(windows_, *this);
+}
+
+// Enables the inspector again however the dialog closes.
+void frmLoad::Form_Unload() {
+  main_.SetEnabled(true);
+}
+
+// Only digits and backspace reach the box.
+void frmLoad::Text1_KeyPress(std::int16_t& keyAscii) {
+  const bool digit = keyAscii >= '0' && keyAscii <= '9';
+  if (!digit && keyAscii != '\b') keyAscii = 0;
+}
+
+void frmLoad::Command1_Click() {
+  // Pasted text may hold any number; one that is no 32-bit handle is refused like a
+  // handle that names no window.
+  const double value = NumericValue(Text1.Text());
+  const std::optional<std::int32_t> handle = ToHandle(value);
+  if (!handle || !windows_.IsWindow(WindowHandle{*handle})) {
+    desktop_.MsgBox(kInvalidHandlePrompt, toolkit::kMbOk | toolkit::kMbSystemModal,
+                    kInvalidHandleTitle);
+    return;
+  }
+  if (Module1::Paused == 0) main_.mnuPause_Click();
+  main_.SetCaption("Vantrel  -  Info For Window " + DecimalText(value) + "   (PAUSED)");
+  main_.LoadHandle(WindowHandle{*handle});
+  desktop_.Unload(*this);
+}
+
+void frmLoad::Command2_Click() {
+  desktop_.Unload(*this);
+}
+
+}  // namespace vantrel

@@ -1,0 +1,68 @@
+// The inspector window: a grid of labels reporting the window under the mouse.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/types.h"
+#include "toolkit/control.h"
+#include "toolkit/desktop.h"
+#include "toolkit/form.h"
+#include "window_system/window_system.h"
+
+namespace vantrel {
+
+class frmLoad;
+
+class frmMain : public toolkit::Form {
+ public:
+  frmMain(WindowSystem& windows, toolkit::Desktop& desktop);
+  ~frmMain() override;
+
+  // Writes the report about hWnd, and about its parents as the check boxes allow.
+  void LoadHandle(WindowHandle hWnd);
+  // Pauses tracking, or resumes it.
+  void mnuPause_Click();
+
+  // The handle a handle label shows; 0 when it shows none.
+  static double ShownHandle(const toolkit::Label& label);
+
+  // The open handle entry dialog, or null.
+  frmLoad* HandleDialog() const;
+
+  toolkit::LabelArray Label1;
+  toolkit::LabelArray Label2;
+  toolkit::LineArray Line1;
+  toolkit::CheckBox Check1;
+  toolkit::CheckBox Check2;
+  toolkit::CheckBox Check3;
+  toolkit::Timer Timer1;
+  toolkit::MenuEntry mnuPause;
+  toolkit::MenuEntry mnuOnTop;
+  toolkit::MenuEntry mnuLoadhWnd;
+  toolkit::MenuEntry mnuExit;
+  toolkit::Menu mnuMain;
+
+ private:
+  void Form_Load();
+  void Form_MouseUp(const toolkit::MouseEvent& e);
+  void Label1_MouseUp(int index, const toolkit::MouseEvent& e);
+  void Label2_MouseUp(int index, const toolkit::MouseEvent& e);
+  void Timer1_Timer();
+  void Check1_Click();
+  void Check2_Click();
+  void Check3_Click();
+  void mnuOnTop_Click();
+  void mnuLoadhWnd_Click();
+  void mnuExit_Click();
+
+  void ShowMenuOnRightButton(const toolkit::MouseEvent& e);
+  void PausedReload();
+  std::int16_t CountParents(WindowHandle hWnd);
+
+  WindowSystem& windows_;
+  toolkit::Desktop& desktop_;
+  std::unique_ptr<frmLoad> dialog_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,85 @@
+#include "inspector/frm_main_layout.h"
+
+namespace vantrel::inspector {
+
+toolkit::FormArgs MainFormDesign() {
+  return toolkit::FormArgs{
+      .caption = kStartupTitle,
+      .windowClass = kInspectorWindowClass,
+      .clientWidth = 4200,
+      .clientHeight = kMainSectionHeight,
+      .clientOrigin = toolkit::TwipsPoint{150, 390},
+  };
+}
+
+// The handle labels are wide enough for any 32-bit handle on one line, and still end
+// left of the parent-count and visibility labels beside them.
+constexpr int kHandleWidth = 2760;
+
+// clang-format off
+const std::array<toolkit::LabelArgs, 44> kLabel1Design{{
+    // main section
+    {{60, 0, kHandleWidth, 210}, " Window Handle: 0000"},
+    {{2340, 960, 1425, 210}, "Pixel Count: 000000"},
+    {{60, 240, 6000, 255}, " Window Text: "},
+    {{90, 480, 6000, 255}, "Classname: "},
+    {{105, 720, 645, 210}, "Left: 000"},
+    {{1080, 720, 630, 210}, "Top: 000"},
+    {{90, 960, 810, 210}, "Height: 000"},
+    {{1230, 960, 810, 210}, " Width: 000"},
+    {{2040, 720, 720, 210}, "Right: 000"},
+    {{3120, 720, 855, 210}, "Bottom: 000"},
+    {{2880, 0, 1200, 210}, "Parent Count: 00"},
+    // parent level 1
+    {{60, 1440, kHandleWidth, 210}, " Window Handle: none"},
+    {{90, 1920, 6000, 255}, "Classname:   n/a"},
+    {{60, 1680, 6000, 255}, " Window Text:   n/a"},
+    {{3000, 1440, 1185, 210}, "Visible: n/a"},
+    {{105, 2160, 645, 210}, "Left: n/a"},
+    {{1080, 2160, 630, 210}, "Top: n/a"},
+    {{2040, 2160, 720, 210}, "Right: n/a"},
+    {{3120, 2160, 855, 210}, "Bottom: n/a"},
+    {{90, 2400, 810, 210}, "Height: n/a"},
+    {{1230, 2400, 810, 210}, " Width: n/a"},
+    {{2340, 2400, 1425, 210}, "Pixel Count: n/a"},
+    // parent level 2
+    {{60, 2880, kHandleWidth, 210}, " Window Handle: none"},
+    {{60, 3120, 6000, 255}, " Window Text:   n/a"},
+    {{90, 3360, 6000, 255}, "Classname:   n/a"},
+    {{105, 3600, 645, 210}, "Left: n/a"},
+    {{1080, 3600, 630, 210}, "Top: n/a"},
+    {{2040, 3600, 720, 210}, "Right: n/a"},
+    {{3120, 3600, 855, 210}, "Bottom: n/a"},
+    {{90, 3840, 810, 210}, "Height: n/a"},
+    {{1230, 3840, 810, 210}, " Width: n/a"},
+    {{2340, 3840, 1425, 210}, "Pixel Count: n/a"},
+    {{3000, 2880, 1185, 210}, "Visible: n/a"},
+    // parent level 3
+    {{60, 4320, kHandleWidth, 210}, " Window Handle: none"},
+    {{60, 4560, 6000, 255}, " Window Text:   n/a"},
+    {{90, 4800, 6000, 255}, "Classname:   n/a"},
+    {{105, 5040, 645, 210}, "Left: n/a"},
+    {{1080, 5040, 630, 210}, "Top: n/a"},
+    {{2040, 5040, 720, 210}, "Right: n/a"},
+    {{3120, 5040, 855, 210}, "Bottom: n/a"},
+    {{90, 5295, 810, 210}, "Height: n/a"},
+    {{1230, 5295, 810, 210}, " Width: n/a"},
+    {{2340, 5295, 1425, 210}, "Pixel Count: n/a"},
+    {{3000, 4320, 1185, 210}, "Visible: n/a"},
+}};
+
+// Section headers: opaque, so each hides the middle of the rule it sits on.
+const std::array<toolkit::LabelArgs, 3> kLabel2Design{{
+    {{1500, 1215, 1185, 210}, "  Parent Info [1]  ", toolkit::Alignment::Center, true},
+    {{1470, 2640, 1185, 210}, "  Parent Info [2]  ", toolkit::Alignment::Center, true},
+    {{1470, 4080, 1185, 210}, "  Parent Info [3]  ", toolkit::Alignment::Center, true},
+}};
+
+const std::array<toolkit::LineArgs, 3> kLine1Design{{
+    {90, 1320, 4110, 1320},
+    {90, 2760, 4110, 2760},
+    {90, 4200, 4110, 4200},
+}};
+// clang-format on
+
+}  // namespace vantrel::inspector

@@ -1,0 +1,73 @@
+// An inspector window on the headless desktop, over a simulated window manager.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/module1.h"
+#include "inspector/frm_main.h"
+#include "inspector/frm_main_layout.h"
+#include "toolkit/headless/headless_desktop.h"
+#include "window_system/simulated_window_system.h"
+
+namespace vantrel::testing {
+
+using Call = SimulatedWindowSystem::Call;
+
+class InspectorTest : public ::testing::Test {
+ protected:
+  InspectorTest()
+      : desktop(
+            [this](const toolkit::Form& form) {
+              // The program's own windows sit far from the test's windows.
+              return windows.Create({.text = form.Caption(),
+                                     .className = form.Design().windowClass,
+                                     .rect = {10, 26, 290, 106}});
+            },
+            [this](const toolkit::Form& form) { windows.Destroy(form.hWnd()); }),
+        form(windows, desktop) {}
+
+  void SetUp() override {
+    desktop.Show(form, nullptr);
+    windows.ClearLog();
+  }
+
+  // A top-level window, or a child of parent, with a fixed place of its own.
+  WindowHandle MakeWindow(const std::string& text, WindowHandle parent = {},
+                          Rect rect = {500, 400, 700, 550}) {
+    return windows.Create(
+        {.text = text, .className = "Test" + text, .rect = rect, .parent = parent});
+  }
+
+  // A chain of windows, the first one topmost in the tree; returns them top down.
+  std::vector<WindowHandle> MakeChain(int length) {
+    std::vector<WindowHandle> chain;
+    for (int i = 0; i < length; ++i) {
+      chain.push_back(MakeWindow("W" + std::to_string(i),
+                                 chain.empty() ? WindowHandle{} : chain.back(),
+                                 {500 + i, 400 + i, 800 - i, 700 - i}));
+    }
+    return chain;
+  }
+
+  std::array<std::string, 44> Captions() const {
+    std::array<std::string, 44> captions;
+    for (int i = 0; i < 44; ++i) captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
+    return captions;
+  }
+
+  void Tick(int times = 1) {
+    for (int i = 0; i < times; ++i) form.Timer1.Fire();
+  }
+
+  std::string Caption(int index) const { return form.Label1[index].Caption(); }
+
+  SimulatedWindowSystem windows;
+  toolkit::HeadlessDesktop desktop;
+  frmMain form;
+};
+
+}  // namespace vantrel::testing

@@ -1,0 +1,104 @@
+#include "inspector_fixture.h"
+
+namespace vantrel::testing {
+namespace {
+
+class ParentSectionsTest : public InspectorTest {
+ protected:
+  // Reloads made while the handling runs, counted by the text queries of the window on show.
+  int Reloads(WindowHandle shown) const {
+    int reloads = 0;
+    for (const auto& r : windows.Log())
+      reloads += r.call == Call::GetWindowText && r.window == shown;
+    return reloads;
+  }
+};
+
+TEST_F(ParentSectionsTest, BoxesSetTheClientHeightAndReloadOnlyWhilePaused) {
+  enum Box { k1, k2, k3 };
+  struct Case {
+    bool paused;
+    int check2, check3;  // state of the lower boxes before the click
+    Box clicked;         // the box the user ticks or clears
+    int height;
+    int reloads;
+  };
+  const Case cases[] = {
+      {false, 0, 0, k1, 2640, 0},  // not paused: the window grows, nothing else
+      {true, 0, 0, k1, 2640, 1},   // paused: redone once, then grown
+      {true, 1, 0, k1, 4095, 3},   // from Check1, from Check2, from Check3's unticked branch
+      {true, 1, 1, k1, 5595, 2},   // Check3 ticked: no reload on its path
+      {false, 1, 1, k1, 5595, 0},  // a run of ticked boxes opens the window at once
+      {true, 0, 0, k3, 5595, 0},   // ticking Check3 alone grows it without a reload
+      {false, 0, 1, k2, 5595, 0},  // Check2 while Check1 is clear still acts on its own
+      {false, 0, 0, k2, 4095, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "paused " << c.paused << " boxes " << c.check2 << c.check3
+                                      << " clicked " << c.clicked + 1);
+    SimulatedWindowSystem windows;
+    toolkit::HeadlessDesktop desktop;
+    frmMain form(windows, desktop);
+    desktop.Show(form, nullptr);
+    const WindowHandle shown = windows.Create({.text = "Shown", .rect = {1, 1, 9, 9}});
+    form.LoadHandle(shown);
+    if (c.check3 != 0) form.Check3.UserClick();
+    if (c.check2 != 0) form.Check2.UserClick();
+    if (c.paused) form.mnuPause_Click();
+    windows.ClearLog();
+
+    toolkit::CheckBox* boxes[] = {&form.Check1, &form.Check2, &form.Check3};
+    boxes[c.clicked]->UserClick();
+
+    EXPECT_EQ(form.ClientHeight(), c.height);
+    int reloads = 0;
+    for (const auto& r : windows.Log())
+      reloads += r.call == Call::GetWindowText && r.window == shown;
+    EXPECT_EQ(reloads, c.reloads);
+  }
+}
+
+TEST_F(ParentSectionsTest, UntickingShrinksAndTheNextTickReopensAsDeep) {
+  form.Check3.UserClick();
+  form.Check2.UserClick();
+  form.Check1.UserClick();
+  EXPECT_EQ(form.ClientHeight(), 5595);
+  form.Check1.UserClick();
+  EXPECT_EQ(form.ClientHeight(), 1200);
+  form.Check1.UserClick();
+  EXPECT_EQ(form.ClientHeight(), 5595);
+
+  form.Check2.UserClick();
+  EXPECT_EQ(form.ClientHeight(), 2640);
+}
+
+TEST_F(ParentSectionsTest, PausedUntickOfCheck3ShrinksThenRedoesWithoutLevelThree) {
+  const auto chain = MakeChain(4);
+  form.Check3.UserClick();
+  form.Check2.UserClick();
+  form.Check1.UserClick();
+  form.LoadHandle(chain[3]);
+  form.mnuPause_Click();
+  windows.Find(chain[0])->spec.text = "Renamed";
+  windows.Find(chain[3])->spec.text = "Moved on";
+  windows.ClearLog();
+
+  form.Check3.UserClick();
+
+  EXPECT_EQ(form.ClientHeight(), 4095);
+  EXPECT_EQ(Reloads(chain[3]), 1);
+  EXPECT_EQ(Caption(2), " Window Text: Moved on");
+  EXPECT_EQ(Caption(34), " Window Text: W0") << "level 3 is left as it was";
+}
+
+TEST_F(ParentSectionsTest, PausedReloadUsesTheHandleLabelZeroShows) {
+  const auto chain = MakeChain(2);
+  form.LoadHandle(chain[1]);
+  form.mnuPause_Click();
+  form.Check1.UserClick();
+  EXPECT_EQ(Caption(11), " Window Handle: " + std::to_string(chain[0].value));
+  EXPECT_EQ(Caption(13), " Window Text: W0");
+}
+
+}  // namespace
+}  // namespace vantrel::testing

@@ -1,0 +1,64 @@
+// The simulated window manager must behave like the real one where the forms rely on it.
+#include <gtest/gtest.h>
+
+#include "window_system/simulated_window_system.h"
+
+namespace vantrel {
+namespace {
+
+using Call = SimulatedWindowSystem::Call;
+
+TEST(SimulatedWindowSystemTest, HitTestFindsTheDeepestVisibleWindowOnTop) {
+  SimulatedWindowSystem windows;
+  const WindowHandle below = windows.Create({.text = "below", .rect = {0, 0, 100, 100}});
+  const WindowHandle above = windows.Create({.text = "above", .rect = {50, 50, 150, 150}});
+  const WindowHandle child = windows.Create({.rect = {60, 60, 80, 80}, .parent = above});
+  const WindowHandle hidden =
+      windows.Create({.rect = {60, 60, 70, 70}, .parent = child, .visible = false});
+  const WindowHandle pinned = windows.Create({.rect = {0, 0, 10, 10}});
+
+  struct Case {
+    Point at;
+    WindowHandle expected;
+  };
+  for (const Case c : {Case{{10, 10}, pinned}, Case{{55, 55}, above}, Case{{65, 65}, child},
+                       Case{{20, 20}, below}, Case{{500, 500}, WindowHandle{}}}) {
+    windows.SetWindowPos(pinned, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+    EXPECT_EQ(windows.WindowFromPoint(c.at), c.expected) << c.at.x << "," << c.at.y;
+  }
+  // A topmost window stays above one raised later in the ordinary band.
+  windows.SetWindowPos(below, WindowHandle{}, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+  EXPECT_EQ(windows.WindowFromPoint({5, 5}), pinned);
+  EXPECT_FALSE(windows.IsWindowVisible(hidden));
+}
+
+TEST(SimulatedWindowSystemTest, AGoneWindowAnswersLikeOneThatNeverWas) {
+  SimulatedWindowSystem windows;
+  const WindowHandle parent = windows.Create({.text = "p", .className = "P", .rect = {1, 2, 3, 4}});
+  const WindowHandle child = windows.Create({.text = "c", .parent = parent});
+  EXPECT_EQ(windows.GetParent(child), parent);
+  EXPECT_EQ(windows.GetParent(WindowHandle{}), WindowHandle{});
+
+  windows.Destroy(parent);  // takes its child along
+  Rect rect{9, 9, 9, 9};
+  windows.GetWindowRect(parent, rect);
+  EXPECT_EQ(rect, (Rect{9, 9, 9, 9}));
+  EXPECT_FALSE(windows.IsWindow(child));
+  EXPECT_EQ(windows.GetWindowTextW(parent), "");
+  EXPECT_EQ(windows.GetClassNameW(child), "");
+  EXPECT_EQ(windows.GetParent(child), WindowHandle{});
+  EXPECT_EQ(windows.Count(Call::GetParent), 3u);
+}
+
+TEST(SimulatedWindowSystemTest, ATestCanChangeTheTreeBetweenTwoQueries) {
+  SimulatedWindowSystem windows;
+  const WindowHandle w = windows.Create({.text = "here", .className = "Here"});
+  windows.afterCall = [&](const SimulatedWindowSystem::CallRecord& r) {
+    if (r.call == Call::GetWindowText) windows.Destroy(w);
+  };
+  EXPECT_EQ(windows.GetWindowTextW(w), "here");
+  EXPECT_EQ(windows.GetClassNameW(w), "");
+}
+
+}  // namespace
+}  // namespace vantrel

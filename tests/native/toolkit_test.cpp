@@ -1,0 +1,113 @@
+// What the toolkit itself guarantees to the forms, whatever platform binding is attached.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/form.h"
+#include "toolkit/headless/headless_desktop.h"
+
+namespace vantrel::toolkit {
+namespace {
+
+class RecordingBinding : public Binding {
+ public:
+  void Changed(Property property) override { changes.push_back(property); }
+  std::vector<Property> changes;
+};
+
+TEST(ToolkitTest, OnlyRealChangesReachTheBinding) {
+  Label label("Label1", 0, {.caption = "same"});
+  MenuEntry entry("mnu", {.caption = "Pause"});
+  TextBox box("Text1", {});
+  RecordingBinding binding;
+  label.Bind(&binding);
+  entry.Bind(&binding);
+  box.Bind(&binding);
+
+  label.SetCaption("same");
+  entry.SetCaption("Pause");
+  entry.SetChecked(false);
+  box.SetText("");
+  EXPECT_TRUE(binding.changes.empty());
+
+  label.SetCaption("new");
+  entry.SetChecked(true);
+  box.SetText("1");
+  EXPECT_EQ(binding.changes,
+            (std::vector<Property>{Property::Caption, Property::Checked, Property::Text}));
+  EXPECT_EQ(label.Caption(), "new");
+}
+
+TEST(ToolkitTest, ControlArrayHandlerIsGivenTheMemberIndex) {
+  const LabelArgs design[3] = {{.caption = "a"}, {.caption = "b"}, {.caption = "c"}};
+  LabelArray labels("Label2", design);
+  labels.SetControlIds(1100);
+  std::vector<std::pair<int, std::int16_t>> seen;
+  labels.onMouseUp = [&](int index, const MouseEvent& e) { seen.emplace_back(index, e.button); };
+  labels[2].RaiseMouseUp({kRightButton, 0, 0, 0});
+  labels[0].RaiseMouseUp({kLeftButton, 0, 0, 0});
+  EXPECT_EQ(seen, (std::vector<std::pair<int, std::int16_t>>{{2, kRightButton}, {0, kLeftButton}}));
+  EXPECT_EQ(labels[2].ControlId(), 1102);
+  EXPECT_EQ(labels[1].Name(), "Label2");
+  EXPECT_EQ(labels[1].Index(), 1);
+}
+
+class TestForm : public Form {
+ public:
+  TestForm()
+      : Form("frmTest", {.caption = "Test"}), entry("mnuGo", {.caption = "Go", .commandId = 7}) {
+    Register(entry);
+    entry.onClick = [this] { ++clicks; };
+  }
+  MenuEntry entry;
+  int clicks = 0;
+};
+
+TEST(ToolkitTest, MenuCommandsReachEntriesOnlyWhileTheFormIsEnabled) {
+  TestForm form;
+  EXPECT_TRUE(form.MenuCommand(7));
+  EXPECT_FALSE(form.MenuCommand(8));
+  form.SetEnabled(false);
+  EXPECT_FALSE(form.MenuCommand(7));
+  EXPECT_EQ(form.clicks, 1);
+  EXPECT_EQ(form.Find("mnuGo"), &form.entry);
+  EXPECT_EQ(form.Find("mnuGo", 0), nullptr);
+}
+
+TEST(ToolkitTest, HeadlessTextBoxEditsLikeThePlatformsBox) {
+  TextBox box("Text1", {.maxLength = 3});
+  std::vector<std::int16_t> keys;
+  box.onKeyPress = [&](std::int16_t& key) {
+    keys.push_back(key);
+    if (key == 'x') key = 0;
+    if (key == 'u') key = 'U';
+  };
+  TypeText(box, u"axu\x00e9z");
+  EXPECT_EQ(box.Text(), "aU\xC3\xA9") << "x discarded, u replaced, z beyond the limit";
+  EXPECT_EQ(keys.size(), 5u) << "every typed character passes KeyPress, even past the limit";
+  TypeCharacter(box, u'\b');
+  EXPECT_EQ(box.Text(), "aU");
+  PasteText(box, u"xyz");
+  EXPECT_EQ(box.Text(), "aUx") << "paste goes round KeyPress and is cut to what fits";
+}
+
+TEST(ToolkitTest, ClosingTheLastFormEndsTheProgram) {
+  HeadlessDesktop desktop;
+  TestForm main;
+  TestForm dialog;
+  int unloads = 0;
+  dialog.onUnload = [&] { ++unloads; };
+  desktop.Show(main, nullptr);
+  desktop.Show(dialog, &main);
+  EXPECT_NE(dialog.hWnd(), main.hWnd());
+  desktop.Unload(dialog);
+  EXPECT_EQ(unloads, 1);
+  EXPECT_FALSE(desktop.IsOpen(dialog));
+  EXPECT_FALSE(desktop.Ended());
+  desktop.Unload(main);
+  EXPECT_TRUE(desktop.Ended());
+}
+
+}  // namespace
+}  // namespace vantrel::toolkit
