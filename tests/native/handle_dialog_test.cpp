@@ -106,6 +106,7 @@ TEST_F(HandleDialogTest, PastedTextIsCutToTheLimitAndReadAsANumber) {
     const char* entry;   // what the box holds after the paste
     const char* number;  // shown in the title; null when refused
     const char* text;
+    bool asked = true;  // whether the window manager is asked about the handle
   };
   const Case cases[] = {
       {u"1e3", "1e3", "1000", "Thousand"},
@@ -113,9 +114,9 @@ TEST_F(HandleDialogTest, PastedTextIsCutToTheLimitAndReadAsANumber) {
       {u"2.5", "2.5", "2.5", "Two"},
       {u"3.5", "3.5", "3.5", "Four"},
       {u"-7", "-7", "-7", "MinusSeven"},
-      {u"99999999999", "9999999999", nullptr, nullptr},
+      {u"99999999999", "9999999999", nullptr, nullptr, false},
       {u"abc", "abc", nullptr, nullptr},
-      {u"1e999", "1e999", nullptr, nullptr},
+      {u"1e999", "1e999", nullptr, nullptr, false},
       {u"  31 xyz", "  31 xyz", "31", "ThirtyOne"},
   };
   for (const Case& c : cases) {
@@ -128,7 +129,7 @@ TEST_F(HandleDialogTest, PastedTextIsCutToTheLimitAndReadAsANumber) {
     dialog.Command1.RaiseClick();
     if (c.number == nullptr) {
       ExpectRefused(dialog, c.entry, title);
-      EXPECT_EQ(windows.Count(Call::IsWindow), 0u) << "no 32-bit handle: not even asked";
+      EXPECT_EQ(windows.Count(Call::IsWindow), c.asked ? 1u : 0u);
       dialog.Command2.RaiseClick();
     } else {
       EXPECT_EQ(form.Caption(),

@@ -10,6 +10,7 @@
 #include "common/module1.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
+#include "printers.h"
 #include "toolkit/headless/headless_desktop.h"
 #include "window_system/simulated_window_system.h"
 

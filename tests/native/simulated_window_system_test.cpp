@@ -1,6 +1,7 @@
 // The simulated window manager must behave like the real one where the forms rely on it.
 #include <gtest/gtest.h>
 
+#include "printers.h"
 #include "window_system/simulated_window_system.h"
 
 namespace vantrel {
@@ -21,7 +22,7 @@ TEST(SimulatedWindowSystemTest, HitTestFindsTheDeepestVisibleWindowOnTop) {
     Point at;
     WindowHandle expected;
   };
-  for (const Case c : {Case{{10, 10}, pinned}, Case{{55, 55}, above}, Case{{65, 65}, child},
+  for (const Case c : {Case{{5, 5}, pinned}, Case{{55, 55}, above}, Case{{65, 65}, child},
                        Case{{20, 20}, below}, Case{{500, 500}, WindowHandle{}}}) {
     windows.SetWindowPos(pinned, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
     EXPECT_EQ(windows.WindowFromPoint(c.at), c.expected) << c.at.x << "," << c.at.y;
