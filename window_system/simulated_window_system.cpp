@@ -143,7 +143,8 @@ void SimulatedWindowSystem::SetWindowPos(WindowHandle window, WindowHandle inser
     if (insertAfter == kHwndNoTopmost) w->topmost = false;
     w->zOrder = nextZ_++;
   }
-  Record({Call::SetWindowPos, window, insertAfter, flags});
+  changes_.push_back({Call::SetWindowPos, window, insertAfter, flags});
+  Record(changes_.back());
 }
 
 }  // namespace vantrel

@@ -68,6 +68,8 @@ class SimulatedWindowSystem : public WindowSystem {
   void ClearLog() { log_.clear(); }
   std::size_t Count(Call call) const;
   std::size_t QueryCount() const { return log_.size(); }
+  // Every call that changed a window, since the start; ClearLog leaves these alone.
+  const std::vector<CallRecord>& Changes() const { return changes_; }
   // Runs after each logged call, so a test can change the tree between two queries.
   std::function<void(const CallRecord&)> afterCall;
 
@@ -95,6 +97,7 @@ class SimulatedWindowSystem : public WindowSystem {
   Point cursor_;
   bool cursorAvailable_ = true;
   std::vector<CallRecord> log_;
+  std::vector<CallRecord> changes_;
 };
 
 }  // namespace vantrel

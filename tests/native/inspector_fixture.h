@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ class InspectorTest : public ::testing::Test {
       : desktop(
             [this](const toolkit::Form& form) {
               // The program's own windows sit far from the test's windows.
-              return windows.Create({.text = form.Caption(),
-                                     .className = form.Design().windowClass,
-                                     .rect = {10, 26, 290, 106}});
+              const WindowHandle own = windows.Create({.text = form.Caption(),
+                                                       .className = form.Design().windowClass,
+                                                       .rect = {10, 26, 290, 106}});
+              ownWindows.insert(own.value);
+              return own;
             },
             [this](const toolkit::Form& form) { windows.Destroy(form.hWnd()); }),
         form(windows, desktop) {}
@@ -34,6 +37,14 @@ class InspectorTest : public ::testing::Test {
   void SetUp() override {
     desktop.Show(form, nullptr);
     windows.ClearLog();
+  }
+
+  // Whatever a test drove, the program changed none but its own windows.
+  void TearDown() override {
+    for (const auto& change : windows.Changes()) {
+      EXPECT_EQ(ownWindows.count(change.window.value), 1u)
+          << "changed window " << change.window.value << " is not the program's";
+    }
   }
 
   // A top-level window, or a child of parent, with a fixed place of its own.
@@ -67,6 +78,7 @@ class InspectorTest : public ::testing::Test {
   std::string Caption(int index) const { return form.Label1[index].Caption(); }
 
   SimulatedWindowSystem windows;
+  std::set<std::int32_t> ownWindows;
   toolkit::HeadlessDesktop desktop;
   frmMain form;
 };
