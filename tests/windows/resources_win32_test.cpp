@@ -1,0 +1,119 @@
+// The program's resources as Windows reads them: this test executable links the same .rc.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "common/utf.h"
+#include "resources/resource_ids.h"
+
+namespace vantrel {
+namespace {
+
+std::string_view ResourceBytes(LPCWSTR name, LPCWSTR type) {
+  const HRSRC info = ::FindResourceW(nullptr, name, type);
+  if (info == nullptr) return {};
+  // Resources of a loaded module stay mapped with it; nothing to free.
+  const HGLOBAL data = ::LoadResource(nullptr, info);
+  return {static_cast<const char*>(::LockResource(data)), ::SizeofResource(nullptr, info)};
+}
+
+std::uint16_t Word(std::string_view bytes, std::size_t at) {
+  std::uint16_t value = 0;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+TEST(ResourcesTest, IconGroupHoldsTheThreeClassicImages) {
+  const std::string_view group = ResourceBytes(MAKEINTRESOURCEW(IDI_VANTREL), RT_GROUP_ICON);
+  ASSERT_GE(group.size(), 6u);
+  ASSERT_EQ(Word(group, 4), 3) << "image count";
+  ASSERT_EQ(group.size(), 6u + 3 * 14);
+
+  struct Entry {
+    int width, height, colours, bits;
+  };
+  const Entry expected[] = {{32, 32, 2, 1}, {32, 32, 16, 4}, {16, 16, 16, 4}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::size_t at = 6 + 14 * static_cast<std::size_t>(i);
+    const Entry actual{static_cast<unsigned char>(group[at]),
+                       static_cast<unsigned char>(group[at + 1]),
+                       static_cast<unsigned char>(group[at + 2]), Word(group, at + 6)};
+    EXPECT_EQ(actual.width, expected[i].width);
+    EXPECT_EQ(actual.height, expected[i].height);
+    EXPECT_EQ(actual.colours, expected[i].colours);
+    EXPECT_EQ(actual.bits, expected[i].bits);
+  }
+
+  // And the system can make icons of both sizes from it.
+  for (const int size : {16, 32}) {
+    SCOPED_TRACE(size);
+    const std::unique_ptr<std::remove_pointer_t<HICON>, decltype(&::DestroyIcon)> icon(
+        static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VANTREL),
+                                        IMAGE_ICON, size, size, 0)),
+        &::DestroyIcon);
+    EXPECT_NE(icon.get(), nullptr);
+  }
+}
+
+TEST(ResourcesTest, ManifestAsksForTrueScreenPixelsAndCommonControls6) {
+  const std::string_view manifest =
+      ResourceBytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  ASSERT_FALSE(manifest.empty());
+  for (const std::string_view needle :
+       {std::string_view(">true/pm</dpiAware>"), std::string_view(">PerMonitorV2"),
+        std::string_view("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"")}) {
+    EXPECT_NE(manifest.find(needle), std::string_view::npos) << needle;
+  }
+}
+
+std::wstring VersionString(const std::vector<char>& info, const wchar_t* name) {
+  const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+  void* value = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) return {};
+  return std::wstring(static_cast<const wchar_t*>(value), length - 1);
+}
+
+TEST(ResourcesTest, VersionRecordNamesTheProductAtOneDotZero) {
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_NE(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  const DWORD size = ::GetFileVersionInfoSizeW(path, nullptr);
+  ASSERT_NE(size, 0u);
+  std::vector<char> info(size);
+  ASSERT_TRUE(::GetFileVersionInfoW(path, 0, size, info.data()));
+
+  void* fixedValue = nullptr;
+  UINT fixedLength = 0;
+  ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", &fixedValue, &fixedLength));
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(fixedValue);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+
+  const struct {
+    const wchar_t* name;
+    std::string expected;
+  } strings[] = {
+      {L"ProductName", "Vantrel"},
+      {L"FileDescription", "Vantrel window inspector"},
+      {L"FileVersion", "1.0.0.0"},
+      {L"ProductVersion", "1.0.0.0"},
+  };
+  for (const auto& s : strings) {
+    EXPECT_EQ(FromWide(VersionString(info, s.name)), s.expected) << FromWide(s.name);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel
