@@ -1,0 +1,584 @@
+// The forms toolkit on real windows: a small form of every control kind, shown by the
+// Win32 desktop and examined through user32 itself.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/form.h"
+#include "toolkit/win32/win32_desktop.h"
+#include "window_system/win32_handle.h"
+
+namespace vantrel::toolkit {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kLabelFirstId = 100;
+constexpr int kHeaderId = 110;
+constexpr int kCheckId = 120;
+constexpr int kTextId = 121;
+constexpr int kButtonId = 122;
+constexpr int kMenuCommand = 3001;
+
+// At 96 dpi a pixel is 15 twips, so every place below is a whole number of pixels.
+// Label 0 ends on the row where label 1 begins.
+const std::array<LabelArgs, 3> kLabels{{
+    {{150, 150, 1500, 255}, "&First", Alignment::Left},
+    {{150, 390, 1500, 255}, "Second", Alignment::Right},
+    {{1800, 150, 1050, 255}, "WWWWWW", Alignment::Center},
+}};
+
+FormArgs TestDesign() {
+  return FormArgs{
+      .caption = "Test Form",
+      .windowClass = "VantrelToolkitTest",
+      .clientWidth = 3000,
+      .clientHeight = 1500,
+      .clientOrigin = TwipsPoint{1500, 1200},
+  };
+}
+
+class TestForm : public Form {
+ public:
+  explicit TestForm(FormArgs design = TestDesign())
+      : Form("frmTest", std::move(design)),
+        Label1("Label1", kLabels),
+        Header("Header", -1, {{300, 1050, 1200, 210}, "H", Alignment::Center, true}),
+        Rule("Line1", -1, {150, 1140, 2850, 1140}),
+        Check1("Check1", {{1800, 690, 255, 210}, 1}),
+        Text1("Text1", {{150, 690, 1200, 285}, "", Alignment::Center, 4, 2}),
+        Command1("Command1", {{2100, 690, 750, 330}, "Go", 3}),
+        Timer1("Timer1", {.interval = 20}),
+        mnuGo("mnuGo", {"Go", kMenuCommand}),
+        mnuMain("mnuMain", "mnuMain", false, {&mnuGo}) {
+    Label1.SetControlIds(kLabelFirstId);
+    Header.SetControlId(kHeaderId);
+    Check1.SetControlId(kCheckId);
+    Text1.SetControlId(kTextId);
+    Command1.SetControlId(kButtonId);
+    // Registered out of tab order on purpose: the tab indexes decide.
+    Register(Command1);
+    RegisterArray(Label1);
+    Register(Header);
+    Register(Rule);
+    Register(Text1);
+    Register(Check1);
+    Register(Timer1);
+    Register(mnuGo);
+    Register(mnuMain);
+
+    Text1.onKeyPress = [](std::int16_t& key) {
+      if (key == 'a') {
+        key = 'b';
+      } else if (key < '0' || key > '9') {
+        key = 0;
+      }
+    };
+    Check1.onClick = [this] { ++checkClicks; };
+    Command1.onClick = [this] {
+      ++buttonClicks;
+      if (onButton) onButton();
+    };
+    Timer1.onTimer = [this] {
+      ++ticks;
+      if (onTick) onTick();
+    };
+    mnuGo.onClick = [this] { ++menuClicks; };
+    Label1.onMouseUp = [this](int index, const MouseEvent& e) { mouseUps.push_back({index, e}); };
+    onMouseUp = [this](const MouseEvent& e) { mouseUps.push_back({-1, e}); };
+  }
+
+  struct MouseUp {
+    int label;  // -1 for the form
+    MouseEvent event;
+  };
+
+  LabelArray Label1;
+  Label Header;
+  Line Rule;
+  CheckBox Check1;
+  TextBox Text1;
+  CommandButton Command1;
+  Timer Timer1;
+  MenuEntry mnuGo;
+  Menu mnuMain;
+
+  int checkClicks = 0;
+  int buttonClicks = 0;
+  int menuClicks = 0;
+  int ticks = 0;
+  std::vector<MouseUp> mouseUps;
+  std::function<void()> onButton;
+  std::function<void()> onTick;
+};
+
+// Handles every message waiting now, the way the program's loop does.
+void Drain() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message == WM_QUIT) continue;  // left by a form closed earlier
+    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root != nullptr && IsDialogMessageW(root, &message) != FALSE) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+// Handles messages as they come until done() holds, for at most limit.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    Drain();
+    if (done()) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left <= 0ms) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min(left, 50ms).count()),
+                              QS_ALLINPUT);
+  }
+}
+
+bool NeedsPaint(HWND window) {
+  return GetUpdateRect(window, nullptr, FALSE) != FALSE;
+}
+
+// No window of the form, nor any child, has anything left to paint.
+bool Painted(HWND form) {
+  if (NeedsPaint(form)) return false;
+  for (HWND child = GetWindow(form, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (NeedsPaint(child)) return false;
+  }
+  return true;
+}
+
+std::wstring TextOf(HWND window) {
+  std::array<wchar_t, 256> buffer{};
+  const auto length =
+      SendMessageW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  return std::wstring(buffer.data(), static_cast<std::size_t>(length));
+}
+
+std::wstring ClassOf(HWND window) {
+  std::array<wchar_t, 256> buffer{};
+  const int length = GetClassNameW(window, buffer.data(), static_cast<int>(buffer.size()));
+  return std::wstring(buffer.data(), static_cast<std::size_t>(length));
+}
+
+RECT ClientPlace(HWND child) {
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+POINT ClientOriginOnScreen(HWND window) {
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  return origin;
+}
+
+class ToolkitWin32Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    desktop.Show(form, nullptr);
+    window = ToHwnd(form.hWnd());
+    ASSERT_TRUE(IsWindow(window));
+    ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
+  }
+
+  HWND Item(int id) const { return GetDlgItem(window, id); }
+
+  TestForm form;
+  Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  HWND window = nullptr;
+};
+
+TEST_F(ToolkitWin32Test, FormWindowHasItsClassStylesAndPlaceAt96Dpi) {
+  ASSERT_EQ(GetDpiForWindow(window), 96u);
+  EXPECT_EQ(ClassOf(window), L"VantrelToolkitTest");
+  EXPECT_EQ(TextOf(window), L"Test Form");
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CHILD), 0u);
+  EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0u);
+  EXPECT_EQ(exStyle & WS_EX_APPWINDOW, 0u);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 200);   // 3000 twips
+  EXPECT_EQ(client.bottom, 100);  // 1500 twips
+  const POINT origin = ClientOriginOnScreen(window);
+  EXPECT_EQ(origin.x, 100);  // 1500 twips
+  EXPECT_EQ(origin.y, 80);   // 1200 twips
+  EXPECT_EQ(FromHwnd(window), form.hWnd());
+}
+
+TEST_F(ToolkitWin32Test, ControlsAreChildWindowsWithTheirIdsTextsStylesAndPlaces) {
+  struct Case {
+    int id;
+    const wchar_t* className;
+    std::wstring text;
+    DWORD styleMask;
+    DWORD style;
+    RECT place;
+  };
+  constexpr DWORD kStaticType = SS_TYPEMASK | SS_NOTIFY | SS_NOPREFIX;
+  constexpr DWORD kButtonType = BS_TYPEMASK | WS_TABSTOP;
+  const Case cases[] = {
+      {kLabelFirstId, L"Static", L"&First", kStaticType, SS_LEFT, {10, 10, 110, 27}},
+      {kLabelFirstId + 1, L"Static", L"Second", kStaticType, SS_RIGHT, {10, 26, 110, 43}},
+      {kLabelFirstId + 2, L"Static", L"WWWWWW", kStaticType, SS_CENTER, {120, 10, 190, 27}},
+      {kHeaderId, L"Static", L"H", kStaticType, SS_CENTER, {20, 70, 100, 84}},
+      {kCheckId, L"Button", L"", kButtonType, BS_AUTOCHECKBOX | WS_TABSTOP, {120, 46, 137, 60}},
+      {kButtonId, L"Button", L"Go", kButtonType, BS_PUSHBUTTON | WS_TABSTOP, {140, 46, 190, 68}},
+      {kTextId,
+       L"Edit",
+       L"",
+       ES_CENTER | ES_RIGHT | ES_AUTOHSCROLL | ES_MULTILINE | WS_TABSTOP,
+       ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP,
+       {10, 46, 90, 65}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const HWND child = Item(c.id);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), window);
+    EXPECT_EQ(ClassOf(child), c.className);
+    EXPECT_EQ(TextOf(child), c.text);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)) & c.styleMask, c.style);
+    const RECT place = ClientPlace(child);
+    EXPECT_EQ(place.left, c.place.left);
+    EXPECT_EQ(place.top, c.place.top);
+    EXPECT_EQ(place.right, c.place.right);
+    EXPECT_EQ(place.bottom, c.place.bottom);
+
+    // The form's font, 8.25 points at 96 dpi.
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW logFont{};
+    ASSERT_EQ(GetObjectW(font, sizeof(logFont), &logFont), static_cast<int>(sizeof(logFont)));
+    EXPECT_EQ(logFont.lfHeight, -11);
+    EXPECT_STREQ(logFont.lfFaceName, L"Arial");
+  }
+  EXPECT_EQ(SendMessageW(Item(kTextId), EM_GETLIMITTEXT, 0, 0), 4);
+}
+
+TEST_F(ToolkitWin32Test, NewDpiRescalesFontChildrenAndWindowAtTheSuggestedPlace) {
+  RECT suggested{300, 200, 310, 210};  // only its top-left counts
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, 300);
+  EXPECT_EQ(outer.top, 200);
+  // The frame is sized for the new DPI too, which a window that stays at 96 dpi does not
+  // get; so only that the client area doubled is certain.
+  EXPECT_GE(outer.right - outer.left, 400);
+  EXPECT_GE(outer.bottom - outer.top, 200);
+  const HWND label = Item(kLabelFirstId + 1);
+  const RECT place = ClientPlace(label);
+  EXPECT_EQ(place.left, 20);
+  EXPECT_EQ(place.top, 52);
+  EXPECT_EQ(place.right, 220);
+  EXPECT_EQ(place.bottom, 86);
+  LOGFONTW logFont{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof(logFont),
+             &logFont);
+  EXPECT_EQ(logFont.lfHeight, -22);
+  // Mouse hits follow the new places.
+  PostMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(30, 60));
+  Drain();
+  ASSERT_EQ(form.mouseUps.size(), 1u);
+  EXPECT_EQ(form.mouseUps[0].label, 1);
+}
+
+// Counts the WM_SETTEXT messages a window is sent.
+LRESULT CALLBACK CountSetText(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR counter) {
+  if (message == WM_SETTEXT) ++*reinterpret_cast<int*>(counter);
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(ToolkitWin32Test, CaptionsReachTheWindowOnlyWhenTheyChange) {
+  int labelTexts = 0;
+  int formTexts = 0;
+  const HWND label = Item(kLabelFirstId + 1);
+  ASSERT_TRUE(SetWindowSubclass(label, CountSetText, 1, reinterpret_cast<DWORD_PTR>(&labelTexts)));
+  ASSERT_TRUE(SetWindowSubclass(window, CountSetText, 1, reinterpret_cast<DWORD_PTR>(&formTexts)));
+
+  form.Label1[1].SetCaption("Second");
+  form.SetCaption("Test Form");
+  Drain();
+  EXPECT_EQ(labelTexts, 0);
+  EXPECT_EQ(formTexts, 0);
+
+  form.Label1[1].SetCaption("Zweite \xC3\xA9");
+  form.SetCaption("Renamed");
+  EXPECT_EQ(labelTexts, 1);
+  EXPECT_EQ(formTexts, 1);
+  EXPECT_EQ(TextOf(label), L"Zweite \u00e9");
+  EXPECT_EQ(TextOf(window), L"Renamed");
+
+  RemoveWindowSubclass(label, CountSetText, 1);
+  RemoveWindowSubclass(window, CountSetText, 1);
+}
+
+TEST_F(ToolkitWin32Test, TypedCharactersPassTheKeyPressFilterFirst) {
+  struct Case {
+    wchar_t typed;
+    const wchar_t* shown;
+    const char* text;
+  };
+  const Case cases[] = {
+      {L'7', L"7", "7"},  // taken as it is
+      {L'x', L"", ""},    // discarded
+      {L'a', L"b", "b"},  // replaced
+  };
+  const HWND edit = Item(kTextId);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.typed));
+    form.Text1.SetText("");
+    EXPECT_EQ(TextOf(edit), L"");
+    SendMessageW(edit, WM_CHAR, c.typed, 1);
+    EXPECT_EQ(TextOf(edit), c.shown);
+    EXPECT_EQ(form.Text1.Text(), c.text);
+  }
+  form.Text1.SetText("12");
+  EXPECT_EQ(TextOf(edit), L"12");
+}
+
+TEST_F(ToolkitWin32Test, ClickingTheCheckBoxTogglesItsValueAndRaisesClick) {
+  const HWND check = Item(kCheckId);
+  SendMessageW(check, BM_CLICK, 0, 0);
+  EXPECT_EQ(form.Check1.Value(), 1);
+  EXPECT_EQ(form.checkClicks, 1);
+  SendMessageW(check, BM_CLICK, 0, 0);
+  EXPECT_EQ(form.Check1.Value(), 0);
+  EXPECT_EQ(form.checkClicks, 2);
+  EXPECT_TRUE(form.mouseUps.empty());  // the check box ate its own clicks
+}
+
+TEST_F(ToolkitWin32Test, DisabledFormTakesNoMenuCommand) {
+  form.SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(window));
+  PostMessageW(window, WM_COMMAND, kMenuCommand, 0);
+  Drain();
+  EXPECT_EQ(form.menuClicks, 0);
+
+  form.SetEnabled(true);
+  EXPECT_TRUE(IsWindowEnabled(window));
+  PostMessageW(window, WM_COMMAND, kMenuCommand, 0);
+  Drain();
+  EXPECT_EQ(form.menuClicks, 1);
+}
+
+TEST_F(ToolkitWin32Test, ClientHeightMovesOnlyTheLowerEdge) {
+  RECT before{};
+  GetWindowRect(window, &before);
+  const POINT originBefore = ClientOriginOnScreen(window);
+  for (const int twips : {3000, 600}) {
+    SCOPED_TRACE(twips);
+    form.SetClientHeight(twips);
+    RECT after{};
+    GetWindowRect(window, &after);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(client.bottom, twips / 15);
+    EXPECT_EQ(client.right, 200);
+    const POINT origin = ClientOriginOnScreen(window);
+    EXPECT_EQ(origin.x, originBefore.x);
+    EXPECT_EQ(origin.y, originBefore.y);
+  }
+}
+
+TEST_F(ToolkitWin32Test, MouseUpGoesToTheTopmostLabelUnderThePointElseTheForm) {
+  struct Case {
+    POINT point;
+    int label;
+    float x;
+    float y;
+  };
+  const Case cases[] = {
+      {{20, 15}, 0, 10, 5},      // label 0 alone
+      {{20, 26}, 1, 10, 0},      // the row labels 0 and 1 share: the later one is on top
+      {{195, 95}, -1, 195, 95},  // no label: the form, in its own coordinates
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    form.mouseUps.clear();
+    PostMessageW(window, WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(c.point.x, c.point.y));
+    Drain();
+    ASSERT_EQ(form.mouseUps.size(), 1u);
+    const TestForm::MouseUp& up = form.mouseUps[0];
+    EXPECT_EQ(up.label, c.label);
+    EXPECT_EQ(up.event.button, kRightButton);
+    EXPECT_EQ(up.event.shift, 1);
+    EXPECT_EQ(up.event.x, c.x);
+    EXPECT_EQ(up.event.y, c.y);
+  }
+  form.mouseUps.clear();
+  PostMessageW(window, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(20, 15));
+  PostMessageW(window, WM_MBUTTONUP, 0, MAKELPARAM(20, 15));
+  Drain();
+  ASSERT_EQ(form.mouseUps.size(), 2u);
+  EXPECT_EQ(form.mouseUps[0].event.button, kLeftButton);
+  EXPECT_EQ(form.mouseUps[0].event.shift, 2);
+  EXPECT_EQ(form.mouseUps[1].event.button, kMiddleButton);
+  EXPECT_EQ(form.mouseUps[1].event.shift, 0);
+}
+
+// What the form shows at a point of its client area.
+COLORREF PixelAt(HWND window, int x, int y) {
+  const HDC dc = GetDC(window);
+  const COLORREF color = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return color;
+}
+
+TEST_F(ToolkitWin32Test, TransparentLabelLeavesNoTraceOfItsOldCaption) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const RECT place = ClientPlace(Item(kLabelFirstId + 2));
+  const auto inkedPixels = [&] {
+    int inked = 0;
+    for (int y = place.top; y < place.bottom; ++y) {
+      for (int x = place.left; x < place.right; ++x) inked += PixelAt(window, x, y) != face ? 1 : 0;
+    }
+    return inked;
+  };
+  const int wide = inkedPixels();
+  ASSERT_GT(wide, 0);  // the caption is drawn
+
+  form.Label1[2].SetCaption("i");
+  ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
+  const int narrow = inkedPixels();
+  EXPECT_GT(narrow, 0);
+  EXPECT_LT(narrow * 4, wide);
+
+  form.Label1[2].SetCaption("");
+  ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
+  EXPECT_EQ(inkedPixels(), 0);
+}
+
+TEST_F(ToolkitWin32Test, RuleIsDrawnAndAnOpaqueHeaderHidesItsMiddle) {
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(ink, face);
+  constexpr int kRuleY = 76;                     // 1140 twips
+  EXPECT_EQ(PixelAt(window, 10, kRuleY), ink);   // its first pixel
+  EXPECT_EQ(PixelAt(window, 15, kRuleY), ink);   // left of the header
+  EXPECT_EQ(PixelAt(window, 190, kRuleY), ink);  // its last pixel
+  EXPECT_EQ(PixelAt(window, 22, kRuleY), face);  // under the header, beside its text
+  EXPECT_EQ(PixelAt(window, 15, kRuleY - 1), face);
+  EXPECT_EQ(PixelAt(window, 15, kRuleY + 1), face);
+
+  // The form repainting alone still leaves the header's part of the rule out.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(PixelAt(window, 15, kRuleY), ink);
+  EXPECT_EQ(PixelAt(window, 22, kRuleY), face);
+}
+
+TEST_F(ToolkitWin32Test, TimerFiresWhileTheFormIsOpen) {
+  const int before = form.ticks;
+  EXPECT_TRUE(PumpUntil([&] { return form.ticks >= before + 2; }));
+}
+
+TEST_F(ToolkitWin32Test, UnloadRaisesUnloadWhileTheWindowStillExistsThenDestroysIt) {
+  bool windowDuringUnload = false;
+  form.onUnload = [&] { windowDuringUnload = IsWindow(window) != FALSE; };
+  PostMessageW(window, WM_CLOSE, 0, 0);  // the close button
+  Drain();
+  EXPECT_TRUE(windowDuringUnload);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(desktop.IsOpen(form));
+  EXPECT_EQ(form.hWnd(), WindowHandle{});
+  // Unbound: changes go nowhere now.
+  form.SetCaption("gone");
+  form.Label1[0].SetCaption("gone");
+}
+
+TEST_F(ToolkitWin32Test, FormWithoutPlaceOpensOwnedAndCentredOverItsOwner) {
+  FormArgs design = TestDesign();
+  design.clientOrigin.reset();
+  design.windowClass = "VantrelToolkitTestOwned";
+  TestForm owned(design);
+  desktop.Show(owned, &form);
+  const HWND ownedWindow = ToHwnd(owned.hWnd());
+  ASSERT_TRUE(IsWindow(ownedWindow));
+  EXPECT_EQ(GetWindow(ownedWindow, GW_OWNER), window);
+  EXPECT_EQ(GetParent(ownedWindow), window);  // the owner, for a popup
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(ownedWindow, GWL_STYLE)) & WS_CHILD, 0u);
+  RECT outer{};
+  RECT ownerRect{};
+  GetWindowRect(ownedWindow, &outer);
+  GetWindowRect(window, &ownerRect);
+  EXPECT_LE(std::abs((outer.left + outer.right) - (ownerRect.left + ownerRect.right)), 1);
+  EXPECT_LE(std::abs((outer.top + outer.bottom) - (ownerRect.top + ownerRect.bottom)), 1);
+
+  // Closing the owner closes what it owns, each with its Unload.
+  std::vector<std::string> unloaded;
+  owned.onUnload = [&] { unloaded.push_back("owned"); };
+  form.onUnload = [&] { unloaded.push_back("owner"); };
+  desktop.Unload(form);
+  EXPECT_EQ(unloaded, (std::vector<std::string>{"owned", "owner"}));
+  EXPECT_FALSE(IsWindow(ownedWindow));
+  EXPECT_FALSE(desktop.IsOpen(owned));
+}
+
+// The program's own loop: Tab walks the tab stops in tab-index order; Enter and Escape in
+// the text box (IDOK and IDCANCEL from the dialog manager) press nothing; Space presses the
+// focused button, whose handler closes the form; the loop then ends with exit code 0.
+TEST_F(ToolkitWin32Test, RunMovesTheFocusWithTabAndEndsWhenTheLastFormCloses) {
+  Drain();  // no quit message left from an earlier test
+  std::vector<int> focusIds;
+  int clicksBeforeSpace = -1;
+  int step = 0;
+  form.onButton = [this] { desktop.Unload(form); };
+  form.onTick = [&] {
+    const HWND focus = GetFocus();
+    switch (step++) {
+      case 0:
+        focusIds.push_back(GetDlgCtrlID(focus));
+        PostMessageW(focus, WM_KEYDOWN, VK_TAB, 0);
+        break;
+      case 1:
+        focusIds.push_back(GetDlgCtrlID(focus));
+        PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(focus, WM_KEYDOWN, VK_TAB, 0);
+        break;
+      case 2:
+        focusIds.push_back(GetDlgCtrlID(focus));
+        clicksBeforeSpace = form.buttonClicks;
+        PostMessageW(focus, WM_KEYDOWN, VK_SPACE, 0);
+        PostMessageW(focus, WM_KEYUP, VK_SPACE, 0);
+        break;
+      default:
+        if (step > 100) desktop.Unload(form);  // keeps a broken loop from hanging the test
+        break;
+    }
+  };
+  EXPECT_EQ(desktop.Run(), 0);
+  EXPECT_EQ(focusIds, (std::vector<int>{kCheckId, kTextId, kButtonId}));
+  EXPECT_EQ(clicksBeforeSpace, 0);
+  EXPECT_EQ(form.buttonClicks, 1);
+  EXPECT_FALSE(desktop.IsOpen(form));
+  EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
+}  // namespace vantrel::toolkit

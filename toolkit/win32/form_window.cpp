@@ -1,0 +1,592 @@
+#include "toolkit/win32/form_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "common/utf.h"
+#include "window_system/win32_handle.h"
+
+namespace vantrel::toolkit::win32 {
+namespace {
+
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+DWORD FormExStyle(const FormArgs& design) {
+  DWORD exStyle = 0;
+  if (design.toolWindow) exStyle |= WS_EX_TOOLWINDOW;
+  if (design.showInTaskbar) exStyle |= WS_EX_APPWINDOW;
+  return exStyle;
+}
+
+class HandlerScope {
+ public:
+  explicit HandlerScope(FormHost& host) : host_(host) { host_.EnterHandler(); }
+  ~HandlerScope() { host_.LeaveHandler(); }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+ private:
+  FormHost& host_;
+};
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(length, 0)));
+  return text;
+}
+
+void SetText(HWND window, const std::string& text) {
+  SetWindowTextW(window, ToWide(text).c_str());
+}
+
+UniqueFont MakeFont(const Font& font, UINT dpi) {
+  LOGFONTW logFont{};
+  logFont.lfHeight = FontHeight(font.points, dpi);
+  logFont.lfWeight = font.weight;
+  logFont.lfCharSet = static_cast<BYTE>(font.charset);
+  const std::wstring face = ToWide(font.face);
+  face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+  return UniqueFont(CreateFontIndirectW(&logFont));
+}
+
+bool Focusable(ControlKind kind) {
+  return kind == ControlKind::CheckBox || kind == ControlKind::TextBox ||
+         kind == ControlKind::CommandButton;
+}
+
+int TabIndexOf(const Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::CheckBox:
+      return static_cast<const CheckBox&>(control).TabIndex();
+    case ControlKind::TextBox:
+      return static_cast<const TextBox&>(control).TabIndex();
+    case ControlKind::CommandButton:
+      return static_cast<const CommandButton&>(control).TabIndex();
+    default:
+      return 0;
+  }
+}
+
+TwipsRect BoxOf(const Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::Label:
+      return static_cast<const Label&>(control).Box();
+    case ControlKind::CheckBox:
+      return static_cast<const CheckBox&>(control).Box();
+    case ControlKind::TextBox:
+      return static_cast<const TextBox&>(control).Box();
+    case ControlKind::CommandButton:
+      return static_cast<const CommandButton&>(control).Box();
+    default:
+      return {};
+  }
+}
+
+DWORD StaticAlignment(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Right:
+      return SS_RIGHT;
+    case Alignment::Center:
+      return SS_CENTER;
+    case Alignment::Left:
+      break;
+  }
+  return SS_LEFT;
+}
+
+DWORD EditAlignment(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Right:
+      return ES_RIGHT;
+    case Alignment::Center:
+      return ES_CENTER;
+    case Alignment::Left:
+      break;
+  }
+  return ES_LEFT;
+}
+
+// How a control's window is made: class, styles and initial text.
+struct ChildDesign {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+  std::string text;
+};
+
+ChildDesign DesignOf(const Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::Label: {
+      // No SS_NOTIFY: the static stays transparent to the mouse, so clicks reach the form,
+      // which hands them to the label. SS_LEFT and its siblings wrap words in the box.
+      const auto& label = static_cast<const Label&>(control);
+      return {L"Static", StaticAlignment(label.GetAlignment()), 0, label.Caption()};
+    }
+    case ControlKind::CheckBox:
+      return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0, ""};
+    case ControlKind::TextBox: {
+      const auto& box = static_cast<const TextBox&>(control);
+      return {L"Edit", EditAlignment(box.GetAlignment()) | ES_AUTOHSCROLL | WS_TABSTOP,
+              WS_EX_CLIENTEDGE, box.Text()};
+    }
+    case ControlKind::CommandButton: {
+      // Never BS_DEFPUSHBUTTON: Enter presses no button.
+      const auto& button = static_cast<const CommandButton&>(control);
+      return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0, button.Caption()};
+    }
+    default:
+      return {nullptr, 0, 0, ""};
+  }
+}
+
+}  // namespace
+
+void ChildWindow::Changed(Property property) {
+  owner_.ChildChanged(*this, property);
+}
+
+FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instance)
+    : host_(host), form_(&form) {
+  const FormArgs& design = form.Design();
+  const std::wstring className = ToWide(design.windowClass);
+  const std::wstring caption = ToWide(form.Caption());
+  // Created hidden and empty: its DPI is known only once it exists, and the place and
+  // size depend on it.
+  const HWND created = CreateWindowExW(FormExStyle(design), className.c_str(), caption.c_str(),
+                                       kFormStyle, 0, 0, 0, 0, owner, nullptr, instance, this);
+  if (created == nullptr) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "CreateWindowExW " + design.windowClass);
+  }
+  window_.reset(created);
+
+  dpi_ = host_.Dpi().ForWindow(hwnd_);
+  PlaceWindow(owner);
+  // The place may be on a monitor of another DPI than the one the window was made on.
+  if (const UINT placed = host_.Dpi().ForWindow(hwnd_); placed != dpi_) {
+    dpi_ = placed;
+    PlaceWindow(owner);
+  }
+  font_ = MakeFont(design.font, dpi_);
+  CreateChildren(instance);
+  ApplyFont();
+
+  for (std::size_t i = 0; i < timers_.size(); ++i) {
+    const Timer& timer = *timers_[i];
+    // An interval of 0 means the timer does not run.
+    if (timer.Enabled() && timer.Interval() > 0) {
+      runningTimers_.emplace_back(hwnd_, i + 1, static_cast<UINT>(timer.Interval()));
+    }
+  }
+
+  form.Bind(&formBinding_);
+  for (Control* control : form.Controls()) control->Bind(&inertBinding_);
+  for (const auto& child : children_) child->GetControl().Bind(child.get());
+  form.AttachWindow(FromHwnd(hwnd_));
+}
+
+FormWindow::~FormWindow() {
+  // The window's last messages must not reach a half-destroyed object or the form.
+  form_ = nullptr;
+  if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+}
+
+void FormWindow::Show() {
+  ShowWindow(hwnd_, SW_SHOW);
+  if (const HWND first = FirstTabStop()) SetFocus(first);
+}
+
+void FormWindow::Close() {
+  if (form_ == nullptr) return;
+  Form& form = *form_;
+  form_ = nullptr;
+  for (Control* control : form.Controls()) control->Bind(nullptr);
+  form.Bind(nullptr);
+  form.AttachWindow(WindowHandle{});
+  runningTimers_.clear();
+  window_.reset();
+}
+
+void FormWindow::CreateChildren(HINSTANCE instance) {
+  std::vector<Control*> focusable;
+  std::vector<Control*> labels;
+  for (Control* control : form_->Controls()) {
+    switch (control->Kind()) {
+      case ControlKind::Label:
+        labels.push_back(control);
+        break;
+      case ControlKind::Line:
+        lines_.push_back(static_cast<const Line*>(control));
+        break;
+      case ControlKind::Timer:
+        timers_.push_back(static_cast<Timer*>(control));
+        break;
+      default:
+        if (Focusable(control->Kind())) focusable.push_back(control);
+        break;
+    }
+  }
+  // Tab moves through the children in z-order, and windows made earlier lie above later
+  // ones: so the focusable controls come first, in tab order, and above every label, as
+  // windowed controls lie above lightweight ones.
+  std::stable_sort(focusable.begin(), focusable.end(), [](const Control* a, const Control* b) {
+    return TabIndexOf(*a) < TabIndexOf(*b);
+  });
+  for (Control* control : focusable) CreateChild(*control, instance);
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) CreateChild(**it, instance);
+}
+
+HWND FormWindow::CreateChild(Control& control, HINSTANCE instance) {
+  const ChildDesign design = DesignOf(control);
+  const RECT place = TwipsToPixels(BoxOf(control), dpi_);
+  const HWND window = CreateWindowExW(
+      design.exStyle, design.className, ToWide(design.text).c_str(),
+      WS_CHILD | WS_VISIBLE | design.style, place.left, place.top, place.right - place.left,
+      place.bottom - place.top, hwnd_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.ControlId())), instance, nullptr);
+  if (window == nullptr) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "CreateWindowExW " + control.Name());
+  }
+  auto child = std::make_unique<ChildWindow>(*this, control, window);
+  child->SetPlace(place);
+  if (control.Kind() == ControlKind::TextBox) {
+    const auto& box = static_cast<const TextBox&>(control);
+    if (box.MaxLength() > 0)
+      SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(box.MaxLength()), 0);
+    SetWindowSubclass(window, TextBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(child.get()));
+  }
+  children_.push_back(std::move(child));
+  return window;
+}
+
+SIZE FormWindow::OuterSize() const {
+  const RECT outer = OuterRectAt(POINT{0, 0});
+  return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+RECT FormWindow::OuterRectAt(POINT clientOrigin) const {
+  const RECT client{clientOrigin.x, clientOrigin.y,
+                    clientOrigin.x + TwipsToPixels(form_->ClientWidth(), dpi_),
+                    clientOrigin.y + TwipsToPixels(form_->ClientHeight(), dpi_)};
+  return host_.Dpi().OuterRect(client, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi_);
+}
+
+void FormWindow::PlaceWindow(HWND owner) {
+  RECT outer{};
+  if (const auto& origin = form_->Design().clientOrigin) {
+    outer = OuterRectAt(POINT{TwipsToPixels(origin->x, dpi_), TwipsToPixels(origin->y, dpi_)});
+  } else {
+    const SIZE size = OuterSize();
+    RECT around{};
+    if (owner == nullptr || !GetWindowRect(owner, &around)) {
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
+    }
+    const int left = around.left + (around.right - around.left - size.cx) / 2;
+    const int top = around.top + (around.bottom - around.top - size.cy) / 2;
+    outer = RECT{left, top, left + size.cx, top + size.cy};
+  }
+  SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::PlaceChildren() {
+  for (const auto& child : children_) {
+    const RECT place = TwipsToPixels(BoxOf(child->GetControl()), dpi_);
+    child->SetPlace(place);
+    SetWindowPos(child->Handle(), nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void FormWindow::ApplyFont() {
+  for (const auto& child : children_) {
+    SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  }
+}
+
+ChildWindow* FormWindow::FindChild(HWND window) const {
+  for (const auto& child : children_) {
+    if (child->Handle() == window) return child.get();
+  }
+  return nullptr;
+}
+
+HWND FormWindow::FirstTabStop() const {
+  for (const auto& child : children_) {
+    if (Focusable(child->GetControl().Kind()) && IsWindowEnabled(child->Handle())) {
+      return child->Handle();
+    }
+  }
+  return nullptr;
+}
+
+void FormWindow::FormChanged(Property property) {
+  if (form_ == nullptr) return;
+  switch (property) {
+    case Property::Caption:
+      SetText(hwnd_, form_->Caption());
+      break;
+    case Property::Enabled:
+      EnableWindow(hwnd_, form_->Enabled() ? TRUE : FALSE);
+      break;
+    case Property::ClientHeight: {
+      // The lower edge moves; the place and the width stay.
+      RECT current{};
+      GetWindowRect(hwnd_, &current);
+      SetWindowPos(hwnd_, nullptr, 0, 0, current.right - current.left, OuterSize().cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void FormWindow::ChildChanged(ChildWindow& child, Property property) {
+  Control& control = child.GetControl();
+  if (control.Kind() == ControlKind::Label && property == Property::Caption) {
+    const auto& label = static_cast<const Label&>(control);
+    SetText(child.Handle(), label.Caption());
+    // A transparent label paints no background, so the form repaints what lies under it
+    // to take the old text away. Only the label's own box: the row it shares with the
+    // label below repaints that one as well.
+    if (!label.Opaque()) {
+      RedrawWindow(hwnd_, &child.Place(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+  } else if (control.Kind() == ControlKind::TextBox && property == Property::Text) {
+    SetText(child.Handle(), static_cast<const TextBox&>(control).Text());
+  }
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+    self->hwnd_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  std::optional<LRESULT> result;
+  {
+    // Leaving the scope may release self, when a handler closed the form.
+    const HandlerScope scope(self->host_);
+    result = self->HandleMessage(message, wParam, lParam);
+  }
+  return result ? *result : DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) {
+    OnNcDestroy();
+    return std::nullopt;
+  }
+  // A closed form's window is on its way out and answers nothing itself.
+  if (form_ == nullptr) return std::nullopt;
+  const auto point = [lParam] {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  };
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      return 0;
+    case WM_TIMER:
+      OnTimer(wParam);
+      return 0;
+    case WM_LBUTTONUP:
+      OnButtonUp(kLeftButton, static_cast<UINT>(wParam), point());
+      return 0;
+    case WM_RBUTTONUP:
+      OnButtonUp(kRightButton, static_cast<UINT>(wParam), point());
+      return 0;
+    case WM_MBUTTONUP:
+      OnButtonUp(kMiddleButton, static_cast<UINT>(wParam), point());
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (const HBRUSH brush =
+              OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      return std::nullopt;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam));
+      return std::nullopt;  // the default handling gives the window the focus
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    default:
+      return std::nullopt;
+  }
+}
+
+void FormWindow::OnCommand(int id, HWND control, UINT code) {
+  // IsDialogMessage turns Enter and Escape into IDOK and IDCANCEL; a form has no default
+  // or cancel button, so they press nothing.
+  if (id == IDOK || id == IDCANCEL) return;
+  if (control == nullptr) {
+    form_->MenuCommand(id);
+    return;
+  }
+  ChildWindow* child = FindChild(control);
+  if (child == nullptr) return;
+  Control& target = child->GetControl();
+  switch (target.Kind()) {
+    case ControlKind::CheckBox:
+      if (code == BN_CLICKED) {
+        const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        static_cast<CheckBox&>(target).UserSetValue(checked ? 1 : 0);
+      }
+      break;
+    case ControlKind::CommandButton:
+      if (code == BN_CLICKED) static_cast<CommandButton&>(target).RaiseClick();
+      break;
+    case ControlKind::TextBox:
+      if (code == EN_CHANGE) {
+        static_cast<TextBox&>(target).UserChangedText(FromWide(WindowText(control)));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FormWindow::OnTimer(UINT_PTR id) {
+  if (id >= 1 && id <= timers_.size()) timers_[id - 1]->Fire();
+}
+
+void FormWindow::OnButtonUp(std::int16_t button, UINT keys, POINT point) {
+  std::int16_t shift = 0;
+  if ((keys & MK_SHIFT) != 0) shift |= 1;
+  if ((keys & MK_CONTROL) != 0) shift |= 2;
+  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  // Labels take no mouse input of their own; the topmost one under the point gets the
+  // event, in its own coordinates.
+  for (const auto& child : children_) {
+    if (child->GetControl().Kind() != ControlKind::Label) continue;
+    const RECT& place = child->Place();
+    if (PtInRect(&place, point) == FALSE) continue;
+    static_cast<Label&>(child->GetControl())
+        .RaiseMouseUp(MouseEvent{button, shift, static_cast<float>(point.x - place.left),
+                                 static_cast<float>(point.y - place.top)});
+    return;
+  }
+  form_->RaiseMouseUp(
+      MouseEvent{button, shift, static_cast<float>(point.x), static_cast<float>(point.y)});
+}
+
+void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  // The children keep using the old font until they have the new one.
+  const UniqueFont previous = std::move(font_);
+  font_ = MakeFont(form_->Design().font, dpi_);
+  ApplyFont();
+  PlaceChildren();
+  const SIZE size = OuterSize();
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormWindow::OnPaint() {
+  const PaintScope paint(hwnd_);
+  const HDC dc = paint.Dc();
+  // An opaque label hides the part of a rule that runs under it.
+  for (const auto& child : children_) {
+    if (child->GetControl().Kind() != ControlKind::Label) continue;
+    if (!static_cast<const Label&>(child->GetControl()).Opaque()) continue;
+    const RECT& place = child->Place();
+    ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
+  }
+  const COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
+  const UniquePen pen(CreatePen(PS_SOLID, 1, color));
+  const ScopedSelection selection(dc, pen.get());
+  for (const Line* line : lines_) {
+    const LineArgs& ends = line->Ends();
+    const int x1 = TwipsToPixels(ends.x1, dpi_);
+    const int y1 = TwipsToPixels(ends.y1, dpi_);
+    const int x2 = TwipsToPixels(ends.x2, dpi_);
+    const int y2 = TwipsToPixels(ends.y2, dpi_);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+    // LineTo stops short of its end point; the rule includes it.
+    SetPixelV(dc, x2, y2, color);
+  }
+}
+
+HBRUSH FormWindow::OnCtlColorStatic(HDC dc, HWND control) {
+  const ChildWindow* child = FindChild(control);
+  if (child == nullptr || child->GetControl().Kind() != ControlKind::Label) return nullptr;
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  if (!static_cast<const Label&>(child->GetControl()).Opaque()) {
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+void FormWindow::OnClose() {
+  host_.CloseRequested(*form_);
+}
+
+void FormWindow::OnActivate(UINT state) {
+  // Remembered so that coming back to the window puts the focus where it was.
+  if (state != WA_INACTIVE) return;
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus)) savedFocus_ = focus;
+}
+
+void FormWindow::OnSetFocus() {
+  const HWND target =
+      savedFocus_ != nullptr && IsWindow(savedFocus_) ? savedFocus_ : FirstTabStop();
+  if (target != nullptr) SetFocus(target);
+}
+
+void FormWindow::OnNcDestroy() {
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  // Destroyed already, whether by Close() or along with its owner: nothing left to destroy.
+  static_cast<void>(window_.release());
+  hwnd_ = nullptr;
+}
+
+LRESULT CALLBACK FormWindow::TextBoxProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
+  switch (message) {
+    case WM_CHAR: {
+      auto* child = reinterpret_cast<ChildWindow*>(data);
+      auto& box = static_cast<TextBox&>(child->GetControl());
+      std::int16_t key = 0;
+      {
+        const HandlerScope scope(child->Owner().host_);
+        key = box.RaiseKeyPress(static_cast<std::int16_t>(wParam));
+      }
+      if (key == 0) return 0;
+      wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(key));
+      break;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, TextBoxProcedure, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace vantrel::toolkit::win32

@@ -1,0 +1,146 @@
+// One open form as a real top-level window: a child window for each windowed control, the
+// form's lines painted on its client area, and its timers. The form's controls are bound
+// to it while it is open, so every change to them shows on screen.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/form.h"
+#include "toolkit/win32/dpi.h"
+#include "toolkit/win32/win32_resources.h"
+
+namespace vantrel::toolkit::win32 {
+
+// What a form window asks of the desktop that opened it.
+class FormHost {
+ public:
+  virtual const DpiApi& Dpi() const = 0;
+  // The title bar's close button, or Alt+F4.
+  virtual void CloseRequested(Form& form) = 0;
+  // Bracket every call into the forms' code from a window procedure, so a form closed
+  // from one of its own handlers is released only once that handler has returned.
+  virtual void EnterHandler() = 0;
+  virtual void LeaveHandler() = 0;
+
+ protected:
+  ~FormHost() = default;
+};
+
+class FormWindow;
+
+// The window of one windowed control (label, check box, text box, button).
+class ChildWindow : public Binding {
+ public:
+  ChildWindow(FormWindow& owner, Control& control, HWND window)
+      : owner_(owner), control_(control), window_(window) {}
+  void Changed(Property property) override;
+
+  FormWindow& Owner() const { return owner_; }
+  Control& GetControl() const { return control_; }
+  HWND Handle() const { return window_; }
+  // The place in the form's client area, in pixels at the form's DPI.
+  const RECT& Place() const { return place_; }
+  void SetPlace(const RECT& place) { place_ = place; }
+
+ private:
+  FormWindow& owner_;
+  Control& control_;
+  HWND window_;
+  RECT place_{};
+};
+
+class FormWindow {
+ public:
+  // Creates the window hidden, with all its children, binds the form and its controls and
+  // attaches the window to the form. The window class must be registered.
+  FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instance);
+  // Destroys the window without touching the form, which may be gone already; Close()
+  // is the way to end a form that is still there.
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  // Shows and activates the window, the first tab stop taking the focus.
+  void Show();
+  // Unbinds the form and its controls, detaches the window from the form and destroys it.
+  // The form is not touched again.
+  void Close();
+
+  void FormChanged(Property property);
+  void ChildChanged(ChildWindow& child, Property property);
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  // Binds the form itself, and the controls that have no window of their own.
+  class FormBinding : public Binding {
+   public:
+    explicit FormBinding(FormWindow& owner) : owner_(owner) {}
+    void Changed(Property property) override { owner_.FormChanged(property); }
+
+   private:
+    FormWindow& owner_;
+  };
+  // Menus, lines and timers: nothing on screen follows their properties. A popup menu is
+  // built afresh from its entries each time it is shown.
+  class InertBinding : public Binding {
+   public:
+    void Changed(Property) override {}
+  };
+
+  // Empty for a message the default window procedure handles.
+  std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // The message handlers, one per message the form window takes.
+  void OnCommand(int id, HWND control, UINT code);
+  void OnTimer(UINT_PTR id);
+  void OnButtonUp(std::int16_t button, UINT keys, POINT point);
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
+  void OnPaint();
+  // Null lets the default colours stand.
+  HBRUSH OnCtlColorStatic(HDC dc, HWND control);
+  void OnClose();
+  void OnActivate(UINT state);
+  void OnSetFocus();
+  void OnNcDestroy();
+
+  static LRESULT CALLBACK TextBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR data);
+
+  void CreateChildren(HINSTANCE instance);
+  HWND CreateChild(Control& control, HINSTANCE instance);
+  void PlaceWindow(HWND owner);
+  void PlaceChildren();
+  void ApplyFont();
+  // The window size that gives the form's client area at the current DPI.
+  SIZE OuterSize() const;
+  RECT OuterRectAt(POINT clientOrigin) const;
+  ChildWindow* FindChild(HWND window) const;
+  HWND FirstTabStop() const;
+
+  FormHost& host_;
+  Form* form_;  // null once closed
+  HWND hwnd_ = nullptr;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  UniqueFont font_;
+  FormBinding formBinding_{*this};
+  InertBinding inertBinding_;
+  // In z-order, topmost first: the focusable controls in tab order, then the labels with
+  // the last registered on top.
+  std::vector<std::unique_ptr<ChildWindow>> children_;
+  std::vector<const Line*> lines_;
+  std::vector<Timer*> timers_;
+  HWND savedFocus_ = nullptr;
+  // Declared after everything the window's messages may use, so it goes first.
+  UniqueWindow window_;
+  std::vector<WindowTimer> runningTimers_;
+};
+
+}  // namespace vantrel::toolkit::win32

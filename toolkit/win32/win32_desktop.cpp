@@ -1,0 +1,158 @@
+#include "toolkit/win32/win32_desktop.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "common/utf.h"
+
+namespace vantrel::toolkit {
+
+// The toolkit's message box styles are user32's own values.
+static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
+              kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
+
+Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
+  dpi_.BecomePerMonitorAware();
+  // Makes sure the common controls library, which the text box's subclassing comes from,
+  // is loaded and its classes are registered.
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+Win32Desktop::~Win32Desktop() {
+  // Owned windows go before their owners, which would otherwise take them along.
+  while (!open_.empty()) open_.pop_back();
+  closed_.clear();
+}
+
+int Win32Desktop::Run() {
+  if (open_.empty()) return 0;
+  MSG message{};
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return -1;
+    // The dialog manager moves the focus with Tab and the arrow keys, and handles the
+    // keyboard interface of the controls, for every form.
+    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (root != nullptr && IsFormWindow(root) && IsDialogMessageW(root, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Desktop::RegisterWindowClass(std::string_view name) {
+  const std::wstring wide = ToWide(name);
+  for (const win32::WindowClass& registered : classes_) {
+    if (registered.Name() == wide) return;
+  }
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = win32::FormWindow::Procedure;
+  windowClass.hInstance = instance_;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = wide.c_str();
+  if (RegisterClassExW(&windowClass) == 0) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "RegisterClassExW " + std::string(name));
+  }
+  classes_.emplace_back(wide, instance_);
+}
+
+void Win32Desktop::Show(Form& form, Form* owner) {
+  if (IsOpen(form)) return;
+  RegisterWindowClass(form.Design().windowClass);
+  const OpenForm* ownerEntry = owner != nullptr ? Find(*owner) : nullptr;
+  const HWND ownerWindow = ownerEntry != nullptr ? ownerEntry->window->Handle() : nullptr;
+  win32::FormHost& host = *this;
+  auto window = std::make_unique<win32::FormWindow>(host, form, ownerWindow, instance_);
+  open_.push_back(OpenForm{&form, owner, std::move(window)});
+  form.RaiseLoad();
+  // Load may have closed it again.
+  if (OpenForm* entry = Find(form)) entry->window->Show();
+}
+
+void Win32Desktop::Unload(Form& form) {
+  OpenForm* entry = Find(form);
+  if (entry == nullptr || entry->unloading) return;
+  entry->unloading = true;
+  std::vector<Form*> owned;
+  for (const OpenForm& other : open_) {
+    if (other.owner == &form) owned.push_back(other.form);
+  }
+  for (Form* child : owned) Unload(*child);
+
+  form.RaiseUnload();
+  entry = Find(form);
+  if (entry == nullptr) return;
+  std::unique_ptr<win32::FormWindow> window = std::move(entry->window);
+  open_.erase(open_.begin() + (entry - open_.data()));
+  window->Close();
+  // Inside a handler the window object is still on the call stack.
+  if (handlerDepth_ > 0) closed_.push_back(std::move(window));
+  if (open_.empty()) PostQuitMessage(0);
+}
+
+void Win32Desktop::LeaveHandler() {
+  if (--handlerDepth_ == 0) closed_.clear();
+}
+
+bool Win32Desktop::IsOpen(const Form& form) const {
+  return Find(form) != nullptr;
+}
+
+void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
+  const OpenForm* entry = Find(form);
+  if (entry == nullptr) return;
+  const win32::UniqueMenu popup(CreatePopupMenu());
+  if (!popup) return;
+  for (const MenuEntry* item : menu.Entries()) {
+    if (item->Caption() == "-") {
+      AppendMenuW(popup.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const UINT flags = MF_STRING | (item->Checked() ? MF_CHECKED : MF_UNCHECKED);
+    AppendMenuW(popup.get(), flags, static_cast<UINT_PTR>(item->CommandId()),
+                ToWide(item->Caption()).c_str());
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  // Default alignment, left button, no default entry; the choice comes back here rather
+  // than as a WM_COMMAND.
+  const int command = static_cast<int>(TrackPopupMenu(
+      popup.get(), TPM_RETURNCMD, cursor.x, cursor.y, 0, entry->window->Handle(), nullptr));
+  // The menu's own message loop may have seen the form close.
+  if (command != 0 && IsOpen(form)) form.MenuCommand(command);
+}
+
+void Win32Desktop::MsgBox(std::string_view prompt, unsigned style, std::string_view title) {
+  const HWND active = GetActiveWindow();
+  const HWND owner = active != nullptr && IsFormWindow(active) ? active : nullptr;
+  MessageBoxW(owner, ToWide(prompt).c_str(), ToWide(title).c_str(), style);
+}
+
+template <typename Entries>
+auto* Win32Desktop::FindIn(Entries& entries, const Form& form) {
+  const auto it = std::find_if(entries.begin(), entries.end(),
+                               [&form](const OpenForm& entry) { return entry.form == &form; });
+  return it != entries.end() ? &*it : nullptr;
+}
+
+Win32Desktop::OpenForm* Win32Desktop::Find(const Form& form) {
+  return FindIn(open_, form);
+}
+
+const Win32Desktop::OpenForm* Win32Desktop::Find(const Form& form) const {
+  return FindIn(open_, form);
+}
+
+bool Win32Desktop::IsFormWindow(HWND window) const {
+  return std::any_of(open_.begin(), open_.end(),
+                     [window](const OpenForm& e) { return e.window->Handle() == window; });
+}
+
+}  // namespace vantrel::toolkit

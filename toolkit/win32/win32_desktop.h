@@ -1,0 +1,70 @@
+// The desktop on real Win32 windows: every open form is a top-level window with a child
+// window for each of its windowed controls, and Run() is the program's message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/desktop.h"
+#include "toolkit/win32/dpi.h"
+#include "toolkit/win32/form_window.h"
+#include "toolkit/win32/win32_resources.h"
+
+namespace vantrel::toolkit {
+
+// Control and menu command IDs 1 and 2 are IDOK and IDCANCEL, which the dialog manager
+// sends for Enter and Escape; they are taken as nothing, so no control or entry uses them.
+class Win32Desktop : public Desktop, private win32::FormHost {
+ public:
+  explicit Win32Desktop(HINSTANCE instance);
+  // Forms still open lose their windows without an Unload event and are not touched:
+  // they may be gone already.
+  ~Win32Desktop() override;
+  Win32Desktop(const Win32Desktop&) = delete;
+  Win32Desktop& operator=(const Win32Desktop&) = delete;
+
+  // Dispatches messages until no form is open, and returns the exit code.
+  int Run();
+
+  void Show(Form& form, Form* owner) override;
+  // Forms the closing form owns close first, as their windows would go with its own.
+  void Unload(Form& form) override;
+  bool IsOpen(const Form& form) const override;
+  void PopupMenu(Form& form, Menu& menu) override;
+  void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
+
+ private:
+  struct OpenForm {
+    Form* form;
+    const Form* owner;
+    std::unique_ptr<win32::FormWindow> window;
+    bool unloading = false;
+  };
+
+  const win32::DpiApi& Dpi() const override { return dpi_; }
+  void CloseRequested(Form& form) override { Unload(form); }
+  void EnterHandler() override { ++handlerDepth_; }
+  void LeaveHandler() override;
+
+  void RegisterWindowClass(std::string_view name);
+  template <typename Entries>
+  static auto* FindIn(Entries& entries, const Form& form);
+  OpenForm* Find(const Form& form);
+  const OpenForm* Find(const Form& form) const;
+  bool IsFormWindow(HWND window) const;
+
+  HINSTANCE instance_;
+  win32::DpiApi dpi_;
+  // Declared before the windows, so the classes are unregistered after them.
+  std::vector<win32::WindowClass> classes_;
+  std::vector<OpenForm> open_;  // in the order they opened
+  // Windows of forms closed from inside one of their own handlers; released once the
+  // outermost handler has returned.
+  std::vector<std::unique_ptr<win32::FormWindow>> closed_;
+  int handlerDepth_ = 0;
+};
+
+}  // namespace vantrel::toolkit
