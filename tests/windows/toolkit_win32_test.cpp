@@ -60,7 +60,8 @@ class TestForm : public Form {
         Command1("Command1", {{2100, 690, 750, 330}, "Go", 3}),
         Timer1("Timer1", {.interval = 20}),
         mnuGo("mnuGo", {"Go", kMenuCommand}),
-        mnuMain("mnuMain", "mnuMain", false, {&mnuGo}) {
+        mnuOther("mnuOther", {"Other \xC3\xA9", kMenuCommand + 1, true}),
+        mnuMain("mnuMain", "mnuMain", false, {&mnuGo, &mnuOther}) {
     Label1.SetControlIds(kLabelFirstId);
     Header.SetControlId(kHeaderId);
     Check1.SetControlId(kCheckId);
@@ -75,6 +76,7 @@ class TestForm : public Form {
     Register(Check1);
     Register(Timer1);
     Register(mnuGo);
+    Register(mnuOther);
     Register(mnuMain);
 
     Text1.onKeyPress = [](std::int16_t& key) {
@@ -94,6 +96,7 @@ class TestForm : public Form {
       if (onTick) onTick();
     };
     mnuGo.onClick = [this] { ++menuClicks; };
+    mnuOther.onClick = [this] { ++otherClicks; };
     Label1.onMouseUp = [this](int index, const MouseEvent& e) { mouseUps.push_back({index, e}); };
     onMouseUp = [this](const MouseEvent& e) { mouseUps.push_back({-1, e}); };
   }
@@ -111,11 +114,13 @@ class TestForm : public Form {
   CommandButton Command1;
   Timer Timer1;
   MenuEntry mnuGo;
+  MenuEntry mnuOther;
   Menu mnuMain;
 
   int checkClicks = 0;
   int buttonClicks = 0;
   int menuClicks = 0;
+  int otherClicks = 0;
   int ticks = 0;
   std::vector<MouseUp> mouseUps;
   std::function<void()> onButton;
@@ -539,10 +544,87 @@ TEST_F(ToolkitWin32Test, FormWithoutPlaceOpensOwnedAndCentredOverItsOwner) {
   EXPECT_FALSE(desktop.IsOpen(owned));
 }
 
+// Tests that need their window to stay active: another program's window taking the
+// foreground would take the focus and the active window away, and close a popup menu. The
+// build gives them the display to themselves.
+class ToolkitWin32FocusTest : public ToolkitWin32Test {};
+
+std::wstring MenuText(HMENU menu, UINT position) {
+  std::array<wchar_t, 64> buffer{};
+  const int length =
+      GetMenuStringW(menu, position, buffer.data(), static_cast<int>(buffer.size()), MF_BYPOSITION);
+  return std::wstring(buffer.data(), static_cast<std::size_t>(std::max(length, 0)));
+}
+
+// The timer keeps running inside the menu's own loop, so it plays the user there.
+TEST_F(ToolkitWin32FocusTest, PopupMenuShowsTheEntriesAndDeliversTheChoiceAsMenuCommand) {
+  struct Seen {
+    int count = -1;
+    std::wstring first;
+    std::wstring second;
+    UINT firstState = 0;
+    UINT secondState = 0;
+    UINT defaultItem = 0;
+  } seen;
+  int step = 0;
+  form.onTick = [&] {
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    if (popup == nullptr || !IsWindowVisible(popup)) {
+      if (++step > 100) EndMenu();  // keeps a menu that never showed from hanging the test
+      return;
+    }
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+    seen = {GetMenuItemCount(menu),
+            MenuText(menu, 0),
+            MenuText(menu, 1),
+            GetMenuState(menu, 0, MF_BYPOSITION),
+            GetMenuState(menu, 1, MF_BYPOSITION),
+            GetMenuDefaultItem(menu, TRUE, 0)};
+    for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      PostMessageW(popup, WM_KEYDOWN, key, 0);
+    }
+    form.onTick = nullptr;
+  };
+  desktop.PopupMenu(form, form.mnuMain);
+  Drain();
+  EXPECT_EQ(seen.count, 2);
+  EXPECT_EQ(seen.first, L"Go");
+  EXPECT_EQ(seen.second, L"Other \u00e9");
+  EXPECT_EQ(seen.firstState & MF_CHECKED, 0u);
+  EXPECT_NE(seen.secondState & MF_CHECKED, 0u);
+  EXPECT_EQ(seen.defaultItem, static_cast<UINT>(-1));
+  EXPECT_EQ(form.otherClicks, 1);  // once: it does not come back as a WM_COMMAND too
+  EXPECT_EQ(form.menuClicks, 0);
+}
+
+TEST_F(ToolkitWin32FocusTest, MsgBoxIsOwnedByTheActiveFormAndReturnsWhenDismissed) {
+  std::wstring text;
+  HWND boxOwner = nullptr;
+  DWORD boxExStyle = 0;
+  int step = 0;
+  form.onTick = [&] {
+    const HWND box = FindWindowW(nullptr, L"Title \u00e9");
+    if (box == nullptr || !IsWindowVisible(box)) {
+      if (++step > 100) PostQuitMessage(0);  // ends a box that never showed
+      return;
+    }
+    text = TextOf(GetDlgItem(box, 0xFFFF));
+    boxOwner = GetWindow(box, GW_OWNER);
+    boxExStyle = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    form.onTick = nullptr;
+  };
+  ASSERT_EQ(GetActiveWindow(), window);
+  desktop.MsgBox("Prompt \xC3\xA9", kMbOk | kMbSystemModal, "Title \xC3\xA9");
+  EXPECT_EQ(text, L"Prompt \u00e9");
+  EXPECT_EQ(boxOwner, window);
+  EXPECT_NE(boxExStyle & WS_EX_TOPMOST, 0u);  // system modal
+}
+
 // The program's own loop: Tab walks the tab stops in tab-index order; Enter and Escape in
 // the text box (IDOK and IDCANCEL from the dialog manager) press nothing; Space presses the
 // focused button, whose handler closes the form; the loop then ends with exit code 0.
-TEST_F(ToolkitWin32Test, RunMovesTheFocusWithTabAndEndsWhenTheLastFormCloses) {
+TEST_F(ToolkitWin32FocusTest, RunMovesTheFocusWithTabAndEndsWhenTheLastFormCloses) {
   Drain();  // no quit message left from an earlier test
   std::vector<int> focusIds;
   int clicksBeforeSpace = -1;
