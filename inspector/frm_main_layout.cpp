@@ -16,55 +16,66 @@ toolkit::FormArgs MainFormDesign() {
 // left of the parent-count and visibility labels beside them.
 constexpr int kHandleWidth = 2760;
 
+// The number labels reach into the free space up to their right-hand neighbour, so the
+// figures of a window on a large screen (four-digit edges, seven-digit pixel counts)
+// stay on one line instead of wrapping out of sight.
+constexpr int kLeftWidth = 930;     // ends before Top at 1080
+constexpr int kTopWidth = 930;      // ends before Right at 2040
+constexpr int kRightWidth = 1050;   // ends before Bottom at 3120
+constexpr int kBottomWidth = 1080;  // ends at the client area's right edge, 4200
+constexpr int kHeightWidth = 1110;  // ends before Width at 1230
+constexpr int kWidthWidth = 1080;   // ends before Pixel Count at 2340
+constexpr int kPixelsWidth = 1605;  // ends before the check box at 3960
+
 // clang-format off
 const std::array<toolkit::LabelArgs, 44> kLabel1Design{{
     // main section
     {{60, 0, kHandleWidth, 210}, " Window Handle: 0000"},
-    {{2340, 960, 1425, 210}, "Pixel Count: 000000"},
+    {{2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000"},
     {{60, 240, 6000, 255}, " Window Text: "},
     {{90, 480, 6000, 255}, "Classname: "},
-    {{105, 720, 645, 210}, "Left: 000"},
-    {{1080, 720, 630, 210}, "Top: 000"},
-    {{90, 960, 810, 210}, "Height: 000"},
-    {{1230, 960, 810, 210}, " Width: 000"},
-    {{2040, 720, 720, 210}, "Right: 000"},
-    {{3120, 720, 855, 210}, "Bottom: 000"},
+    {{105, 720, kLeftWidth, 210}, "Left: 000"},
+    {{1080, 720, kTopWidth, 210}, "Top: 000"},
+    {{90, 960, kHeightWidth, 210}, "Height: 000"},
+    {{1230, 960, kWidthWidth, 210}, " Width: 000"},
+    {{2040, 720, kRightWidth, 210}, "Right: 000"},
+    {{3120, 720, kBottomWidth, 210}, "Bottom: 000"},
     {{2880, 0, 1200, 210}, "Parent Count: 00"},
     // parent level 1
     {{60, 1440, kHandleWidth, 210}, " Window Handle: none"},
     {{90, 1920, 6000, 255}, "Classname:   n/a"},
     {{60, 1680, 6000, 255}, " Window Text:   n/a"},
     {{3000, 1440, 1185, 210}, "Visible: n/a"},
-    {{105, 2160, 645, 210}, "Left: n/a"},
-    {{1080, 2160, 630, 210}, "Top: n/a"},
-    {{2040, 2160, 720, 210}, "Right: n/a"},
-    {{3120, 2160, 855, 210}, "Bottom: n/a"},
-    {{90, 2400, 810, 210}, "Height: n/a"},
-    {{1230, 2400, 810, 210}, " Width: n/a"},
-    {{2340, 2400, 1425, 210}, "Pixel Count: n/a"},
+    {{105, 2160, kLeftWidth, 210}, "Left: n/a"},
+    {{1080, 2160, kTopWidth, 210}, "Top: n/a"},
+    {{2040, 2160, kRightWidth, 210}, "Right: n/a"},
+    {{3120, 2160, kBottomWidth, 210}, "Bottom: n/a"},
+    {{90, 2400, kHeightWidth, 210}, "Height: n/a"},
+    {{1230, 2400, kWidthWidth, 210}, " Width: n/a"},
+    {{2340, 2400, kPixelsWidth, 210}, "Pixel Count: n/a"},
     // parent level 2
     {{60, 2880, kHandleWidth, 210}, " Window Handle: none"},
     {{60, 3120, 6000, 255}, " Window Text:   n/a"},
     {{90, 3360, 6000, 255}, "Classname:   n/a"},
-    {{105, 3600, 645, 210}, "Left: n/a"},
-    {{1080, 3600, 630, 210}, "Top: n/a"},
-    {{2040, 3600, 720, 210}, "Right: n/a"},
-    {{3120, 3600, 855, 210}, "Bottom: n/a"},
-    {{90, 3840, 810, 210}, "Height: n/a"},
-    {{1230, 3840, 810, 210}, " Width: n/a"},
-    {{2340, 3840, 1425, 210}, "Pixel Count: n/a"},
+    {{105, 3600, kLeftWidth, 210}, "Left: n/a"},
+    {{1080, 3600, kTopWidth, 210}, "Top: n/a"},
+    {{2040, 3600, kRightWidth, 210}, "Right: n/a"},
+    {{3120, 3600, kBottomWidth, 210}, "Bottom: n/a"},
+    {{90, 3840, kHeightWidth, 210}, "Height: n/a"},
+    {{1230, 3840, kWidthWidth, 210}, " Width: n/a"},
+    {{2340, 3840, kPixelsWidth, 210}, "Pixel Count: n/a"},
     {{3000, 2880, 1185, 210}, "Visible: n/a"},
     // parent level 3
     {{60, 4320, kHandleWidth, 210}, " Window Handle: none"},
     {{60, 4560, 6000, 255}, " Window Text:   n/a"},
     {{90, 4800, 6000, 255}, "Classname:   n/a"},
-    {{105, 5040, 645, 210}, "Left: n/a"},
-    {{1080, 5040, 630, 210}, "Top: n/a"},
-    {{2040, 5040, 720, 210}, "Right: n/a"},
-    {{3120, 5040, 855, 210}, "Bottom: n/a"},
-    {{90, 5295, 810, 210}, "Height: n/a"},
-    {{1230, 5295, 810, 210}, " Width: n/a"},
-    {{2340, 5295, 1425, 210}, "Pixel Count: n/a"},
+    {{105, 5040, kLeftWidth, 210}, "Left: n/a"},
+    {{1080, 5040, kTopWidth, 210}, "Top: n/a"},
+    {{2040, 5040, kRightWidth, 210}, "Right: n/a"},
+    {{3120, 5040, kBottomWidth, 210}, "Bottom: n/a"},
+    {{90, 5295, kHeightWidth, 210}, "Height: n/a"},
+    {{1230, 5295, kWidthWidth, 210}, " Width: n/a"},
+    {{2340, 5295, kPixelsWidth, 210}, "Pixel Count: n/a"},
     {{3000, 4320, 1185, 210}, "Visible: n/a"},
 }};
 
