@@ -566,11 +566,11 @@ TEST_F(ToolkitWin32FocusTest, PopupMenuShowsTheEntriesAndDeliversTheChoiceAsMenu
     UINT secondState = 0;
     UINT defaultItem = 0;
   } seen;
-  int step = 0;
+  int tick = 0;
   form.onTick = [&] {
     const HWND popup = FindWindowW(L"#32768", nullptr);
     if (popup == nullptr || !IsWindowVisible(popup)) {
-      if (++step > 100) EndMenu();  // keeps a menu that never showed from hanging the test
+      if (++tick > 100) EndMenu();  // keeps a menu that never showed from hanging the test
       return;
     }
     const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
@@ -601,11 +601,11 @@ TEST_F(ToolkitWin32FocusTest, MsgBoxIsOwnedByTheActiveFormAndReturnsWhenDismisse
   std::wstring text;
   HWND boxOwner = nullptr;
   DWORD boxExStyle = 0;
-  int step = 0;
+  int tick = 0;
   form.onTick = [&] {
     const HWND box = FindWindowW(nullptr, L"Title \u00e9");
     if (box == nullptr || !IsWindowVisible(box)) {
-      if (++step > 100) PostQuitMessage(0);  // ends a box that never showed
+      if (++tick > 100) PostQuitMessage(0);  // ends a box that never showed
       return;
     }
     text = TextOf(GetDlgItem(box, 0xFFFF));
@@ -628,11 +628,11 @@ TEST_F(ToolkitWin32FocusTest, RunMovesTheFocusWithTabAndEndsWhenTheLastFormClose
   Drain();  // no quit message left from an earlier test
   std::vector<int> focusIds;
   int clicksBeforeSpace = -1;
-  int step = 0;
+  int tick = 0;
   form.onButton = [this] { desktop.Unload(form); };
   form.onTick = [&] {
     const HWND focus = GetFocus();
-    switch (step++) {
+    switch (tick++) {
       case 0:
         focusIds.push_back(GetDlgCtrlID(focus));
         PostMessageW(focus, WM_KEYDOWN, VK_TAB, 0);
@@ -650,7 +650,7 @@ TEST_F(ToolkitWin32FocusTest, RunMovesTheFocusWithTabAndEndsWhenTheLastFormClose
         PostMessageW(focus, WM_KEYUP, VK_SPACE, 0);
         break;
       default:
-        if (step > 100) desktop.Unload(form);  // keeps a broken loop from hanging the test
+        if (tick > 100) desktop.Unload(form);  // keeps a broken loop from hanging the test
         break;
     }
   };
