@@ -79,11 +79,13 @@ const std::array<toolkit::LabelArgs, 44> kLabel1Design{{
     {{3000, 4320, 1185, 210}, "Visible: n/a"},
 }};
 
-// Section headers: opaque, so each hides the middle of the rule it sits on.
+// Section headers: opaque, so each hides the middle of the rule it sits on, and on one
+// line, so a font a little wider than the design's clips the blanks around the text
+// rather than wrapping its last word out of sight.
 const std::array<toolkit::LabelArgs, 3> kLabel2Design{{
-    {{1500, 1215, 1185, 210}, "  Parent Info [1]  ", toolkit::Alignment::Center, true},
-    {{1470, 2640, 1185, 210}, "  Parent Info [2]  ", toolkit::Alignment::Center, true},
-    {{1470, 4080, 1185, 210}, "  Parent Info [3]  ", toolkit::Alignment::Center, true},
+    {{1500, 1215, 1185, 210}, "  Parent Info [1]  ", toolkit::Alignment::Center, true, false},
+    {{1470, 2640, 1185, 210}, "  Parent Info [2]  ", toolkit::Alignment::Center, true, false},
+    {{1470, 4080, 1185, 210}, "  Parent Info [3]  ", toolkit::Alignment::Center, true, false},
 }};
 
 const std::array<toolkit::LineArgs, 3> kLine1Design{{

@@ -90,6 +90,9 @@ struct LabelArgs {
   std::string caption{};
   Alignment alignment = Alignment::Left;
   bool opaque = false;
+  // A wrapping label breaks a text too wide for its box at word boundaries; one that does
+  // not keeps the text on one line and clips it at the box.
+  bool wordWrap = true;
 };
 
 class Label : public Control {
@@ -107,6 +110,7 @@ class Label : public Control {
   const TwipsRect& Box() const { return args_.box; }
   Alignment GetAlignment() const { return args_.alignment; }
   bool Opaque() const { return args_.opaque; }
+  bool WordWrap() const { return args_.wordWrap; }
 
   std::function<void(const MouseEvent&)> onMouseUp;
   void RaiseMouseUp(const MouseEvent& e) {

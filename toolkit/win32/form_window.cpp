@@ -87,16 +87,19 @@ TwipsRect BoxOf(const Control& control) {
   }
 }
 
-DWORD StaticAlignment(Alignment alignment) {
-  switch (alignment) {
+DWORD StaticStyle(const Label& label) {
+  // SS_LEFT and its siblings wrap words in the box; a single line is SS_LEFTNOWORDWRAP on
+  // the left and SS_CENTERIMAGE with the other alignments.
+  const DWORD singleLine = label.WordWrap() ? 0 : SS_CENTERIMAGE;
+  switch (label.GetAlignment()) {
     case Alignment::Right:
-      return SS_RIGHT;
+      return SS_RIGHT | singleLine;
     case Alignment::Center:
-      return SS_CENTER;
+      return SS_CENTER | singleLine;
     case Alignment::Left:
       break;
   }
-  return SS_LEFT;
+  return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
 }
 
 DWORD EditAlignment(Alignment alignment) {
@@ -123,9 +126,9 @@ ChildDesign DesignOf(const Control& control) {
   switch (control.Kind()) {
     case ControlKind::Label: {
       // No SS_NOTIFY: the static stays transparent to the mouse, so clicks reach the form,
-      // which hands them to the label. SS_LEFT and its siblings wrap words in the box.
+      // which hands them to the label.
       const auto& label = static_cast<const Label&>(control);
-      return {L"Static", StaticAlignment(label.GetAlignment()), 0, label.Caption()};
+      return {L"Static", StaticStyle(label), 0, label.Caption()};
     }
     case ControlKind::CheckBox:
       return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0, ""};
