@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds vantrel.exe and runs it with Wine.
+#   On a desktop ($DISPLAY answers): the inspector runs there until you close it.
+#   With no display: starts a private one, opens a Notepad, runs the inspector over it for a
+#   few seconds and saves a screenshot to build/screenshots/run.png.
+# Either way it uses a private Wine prefix under build/mingw/wine.
+set -euo pipefail
+
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repo"
+# shellcheck source=demo-lib.sh
+source scripts/demo-lib.sh
+
+exe="$(demo_build)"
+
+export VANTREL_WINE_ROOT="$repo/build/mingw/wine"
+export VANTREL_WINE_DISPLAY=local
+# shellcheck source=wine-env.sh
+source scripts/wine-env.sh
+trap 'demo_stop_programs; vantrel_wine_cleanup' EXIT
+
+if [[ -z "${VANTREL_XVFB_STARTED:-}" ]]; then
+  demo_log "running $exe on $DISPLAY; close it (right-click, Exit) to finish"
+  status=0
+  wine "$exe" || status=$?
+  exit "$status"
+fi
+
+demo_log "no display found: showing it on a private one ($DISPLAY)"
+demo_scene "$exe"
+shot="$repo/build/screenshots/run.png"
+demo_screenshot "$shot"
+demo_log "screenshot of the inspector at work: $shot"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs one command inside a private Wine environment (own Xvfb, fresh prefix), e.g.
+#   bash scripts/with-wine.sh ctest --test-dir build/mingw -R Hover
+# VANTREL_WINE_DPIS="144" picks another DPI (the test code reads VANTREL_EXPECT_DPI).
+set -euo pipefail
+# shellcheck source=wine-env.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+# The tests check the DPI they were told to expect.
+export VANTREL_EXPECT_DPI="${VANTREL_EXPECT_DPI:-$VANTREL_WINE_DPI}"
+status=0
+"$@" || status=$?
+exit "$status"
