@@ -19,7 +19,10 @@ mkdir -p "$logs"
 
 started_all=$SECONDS
 failures=()
-timings=()
+# Steps that run in the background write their times here too.
+timings_file="$logs/timings.txt"
+: >"$timings_file"
+record_time() { printf '%-22s %4d s\n' "$1" "$2" >>"$timings_file"; }
 
 # Runs a step with its output in build/logs/NAME.log, shown in full only if it fails.
 quiet_step() {
@@ -27,7 +30,7 @@ quiet_step() {
   shift
   echo "== $name"
   "$@" >"$logs/$name.log" 2>&1 || status=$?
-  timings+=("$(printf '%-22s %4d s' "$name" $((SECONDS - started)))")
+  record_time "$name" $((SECONDS - started))
   if ((status != 0)); then
     echo "-- $name failed (exit $status); log $logs/$name.log:"
     cat "$logs/$name.log"
@@ -42,7 +45,7 @@ ctest_step() {
   shift
   echo "== $name"
   ctest "$@" >"$logs/$name.log" 2>&1 || status=$?
-  timings+=("$(printf '%-22s %4d s' "$name" $((SECONDS - started)))")
+  record_time "$name" $((SECONDS - started))
   if ((status != 0)); then
     grep -Ev '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed ' "$logs/$name.log" || true
     failures+=("$name")
@@ -59,11 +62,23 @@ ctest_count() {
 
 quiet_step setup bash scripts/setup.sh || exit 1
 
-# The Wine base prefix takes a wineboot (several seconds) the first time; make it while the
-# native side builds. The real environment is set up below and waits for this if need be.
+# Interrupted: stop the background steps below (the Wine environment, once sourced, takes
+# this trap over and cleans up after itself).
+trap 'jobs -p | xargs -r kill 2>/dev/null || true' EXIT
+
+# The Wine base prefix takes a wineboot (about 8 s) the first time; make it meanwhile. The
+# real environment is set up below, and waits for this if need be.
 VANTREL_WINE_ROOT="$repo/build/mingw/wine" bash scripts/with-wine.sh true \
   >"$logs/wine-prepare.log" 2>&1 &
 prepare_pid=$!
+
+# The cross build runs beside the native one (each alone leaves cores idle on its last,
+# serial steps); its messages are shown after the native ones.
+(
+  quiet_step mingw-configure cmake --preset mingw &&
+    quiet_step mingw-build cmake --build --preset mingw -j "$jobs"
+) >"$logs/mingw-steps.out" 2>&1 &
+mingw_pid=$!
 
 # --- native: headless tests of the forms' logic ---
 if quiet_step native-configure cmake --preset native &&
@@ -77,12 +92,12 @@ fi
 
 # --- Windows: the program and its tests, cross-built, run under Wine ---
 windows_built=0
-if quiet_step mingw-configure cmake --preset mingw &&
-  quiet_step mingw-build cmake --build --preset mingw -j "$jobs"; then
+if wait "$mingw_pid"; then
   windows_built=1
 else
   failures+=(mingw-build)
 fi
+cat "$logs/mingw-steps.out"
 wait "$prepare_pid" || true
 
 if ((windows_built)); then
@@ -91,7 +106,7 @@ if ((windows_built)); then
   export VANTREL_WINE_DPIS="96 144"
   # shellcheck source=wine-env.sh
   if source scripts/wine-env.sh; then
-    timings+=("$(printf '%-22s %4d s' wine-environment $((SECONDS - wine_started)))")
+    record_time wine-environment $((SECONDS - wine_started))
 
     export VANTREL_EXPECT_DPI=96
     ctest_step windows-tests --preset mingw -j "$wine_jobs"
@@ -109,9 +124,9 @@ if ((windows_built)); then
   fi
 fi
 
-echo "== timings"
-printf '   %s\n' "${timings[@]}"
-printf '   %-22s %4d s\n' total $((SECONDS - started_all))
+record_time total $((SECONDS - started_all))
+echo "== timings (wall clock; the native and cross builds overlap)"
+sed 's/^/   /' "$timings_file"
 if ((${#failures[@]})); then
   echo "FAILED: ${failures[*]}"
   exit 1
