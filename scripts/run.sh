@@ -21,8 +21,11 @@ trap 'demo_stop_programs; vantrel_wine_cleanup' EXIT
 
 if [[ -z "${VANTREL_XVFB_STARTED:-}" ]]; then
   demo_log "running $exe on $DISPLAY; close it (right-click, Exit) to finish"
+  # In the background and waited for, so that a signal to this script cleans up at once
+  # (a foreground child would hold the trap back until it ends).
+  wine "$exe" <&0 &
   status=0
-  wine "$exe" || status=$?
+  wait $! || status=$?
   exit "$status"
 fi
 

@@ -7,6 +7,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 # The tests check the DPI they were told to expect.
 export VANTREL_EXPECT_DPI="${VANTREL_EXPECT_DPI:-$VANTREL_WINE_DPI}"
+# In the background and waited for, so that a signal to this script cleans up at once (a
+# foreground child would hold the trap back until it ends); stdin stays the caller's.
+"$@" <&0 &
 status=0
-"$@" || status=$?
+wait $! || status=$?
 exit "$status"
