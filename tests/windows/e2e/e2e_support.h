@@ -1,0 +1,148 @@
+// Driving the real vantrel.exe from a test: start it, find its windows, read what they
+// show, and give it input. Every wait here polls with a deadline; nothing sleeps blindly.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::e2e {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// Under Wine a first start can take seconds while the prefix wakes up.
+inline constexpr Milliseconds kStartTimeout = 20s;
+// Anything the program does in answer to a tick, a message or input.
+inline constexpr Milliseconds kReactTimeout = 5s;
+// The tracking timer's interval.
+inline constexpr Milliseconds kTick = 50ms;
+
+// One short wait between polls that still lets this thread's own messages through.
+void PumpBriefly();
+
+// Polls done() until it holds or timeout has passed; true when it held.
+template <typename Condition>
+bool WaitUntil(Condition done, Milliseconds timeout = kReactTimeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    PumpBriefly();
+  }
+}
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// --- what windows show ---
+
+// The window's text through WM_GETTEXT, as UTF-8; kNoAnswer when the window is gone or hangs.
+inline constexpr std::string_view kNoAnswer = "<no answer>";
+std::string TextOf(HWND window);
+std::string ChildText(HWND parent, int id);
+std::string ClassOf(HWND window);
+// The handle as the report writes it: its 32-bit value in decimal, at least 4 digits.
+std::int32_t HandleValue(HWND window);
+std::string HandleNumber(HWND window);
+RECT WindowRectOf(HWND window);
+// The client area in screen coordinates.
+RECT ClientRectOnScreen(HWND window);
+// A child's window rectangle in its parent's client coordinates.
+RECT RectInParent(HWND child);
+POINT Centre(const RECT& rect);
+LONG StyleOf(HWND window);
+LONG ExStyleOf(HWND window);
+bool IsTopmost(HWND window);
+
+// --- DPI ---
+
+// The DPI the program is expected to run at: VANTREL_EXPECT_DPI, or 96.
+UINT ExpectedDpi();
+inline int TwipsToPixels(int twips, UINT dpi) {
+  return MulDiv(twips, static_cast<int>(dpi), 1440);
+}
+// Makes this process per-monitor DPI aware, so it sees the pixels the program sees.
+void BecomeDpiAware();
+
+// --- input ---
+
+void MoveCursor(POINT point);
+// Where the cursor is and what is under it, for failure messages.
+std::string DescribeCursor();
+enum class Button { Left, Right };
+// A real click at point: the cursor moves there, then the button goes down and up.
+void Click(POINT point, Button button);
+// A real key press and release, delivered to whichever window has the keyboard focus.
+void PressKey(WORD virtualKey);
+// WM_COMMAND from a menu entry.
+void PostCommand(HWND window, int id);
+// Characters as typed: one WM_CHAR per UTF-16 unit, sent so each is handled before the next.
+void SendCharacters(HWND window, std::string_view utf8);
+
+// --- windows of a process ---
+
+// Its visible top-level windows of a class, title optional (empty: any).
+std::vector<HWND> TopLevelWindows(DWORD processId, std::wstring_view className,
+                                  std::wstring_view title = {});
+// The one such window once it appears, or null when none does in time.
+HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_view title = {},
+                     Milliseconds timeout = kReactTimeout);
+// Its visible popup menus (class "#32768").
+std::vector<HWND> PopupMenus(DWORD processId);
+
+// The vantrel.exe beside this test executable.
+std::filesystem::path ProgramPath();
+
+// One run of vantrel.exe, ended when the object goes if it has not ended by itself.
+class VantrelProcess {
+ public:
+  VantrelProcess() = default;
+  ~VantrelProcess();
+  VantrelProcess(const VantrelProcess&) = delete;
+  VantrelProcess& operator=(const VantrelProcess&) = delete;
+
+  // Starts the program and waits for its inspector window.
+  ::testing::AssertionResult Start();
+
+  HANDLE Process() const { return process_.get(); }
+  DWORD ProcessId() const { return processId_; }
+  // The thread that owns the inspector window and so every window of the program.
+  DWORD GuiThreadId() const { return guiThreadId_; }
+  HWND Main() const { return main_; }
+
+  std::string Title() const { return TextOf(main_); }
+  std::string Label(int index) const;
+  HWND Control(int id) const { return GetDlgItem(main_, id); }
+  void Command(int id) const { PostCommand(main_, id); }
+  // The window with the keyboard focus in the program's GUI thread.
+  HWND Focus() const;
+
+  // Time since the process was created, by the system's clock.
+  Milliseconds SinceStart() const;
+  // User plus kernel CPU time used so far; empty when it cannot be told.
+  std::optional<Milliseconds> CpuTime() const;
+  bool WaitForExit(Milliseconds timeout) const;
+  bool Running() const;
+
+ private:
+  UniqueHandle process_;
+  UniqueHandle thread_;
+  DWORD processId_ = 0;
+  DWORD guiThreadId_ = 0;
+  HWND main_ = nullptr;
+};
+
+}  // namespace vantrel::e2e

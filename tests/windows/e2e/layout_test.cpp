@@ -1,0 +1,174 @@
+// The inspector window as it starts: frame, place and size at the screen's DPI, its
+// controls and their captions, and the keyboard focus.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "tests/windows/e2e/e2e_support.h"
+#include "tests/windows/e2e/expected_report.h"
+
+namespace vantrel::e2e {
+namespace {
+
+constexpr int kCheck1 = 1201;
+constexpr int kCheck2 = 1202;
+constexpr int kCheck3 = 1203;
+
+struct TwipsBox {
+  int left, top, width, height;
+};
+
+RECT ToPixels(const TwipsBox& box, UINT dpi) {
+  const int left = TwipsToPixels(box.left, dpi);
+  const int top = TwipsToPixels(box.top, dpi);
+  return RECT{left, top, left + TwipsToPixels(box.width, dpi),
+              top + TwipsToPixels(box.height, dpi)};
+}
+
+::testing::AssertionResult SameRect(const RECT& shown, const RECT& expected) {
+  if (EqualRect(&shown, &expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << shown.left << ", " << shown.top << ")-(" << shown.right << ", " << shown.bottom
+         << ") instead of (" << expected.left << ", " << expected.top << ")-(" << expected.right
+         << ", " << expected.bottom << ")";
+}
+
+class InspectorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.Start());
+    dpi_ = ExpectedDpi();
+    // Every size below is at this DPI; a prefix set up differently fails here, not later.
+    ASSERT_EQ(GetDpiForWindow(app_.Main()), dpi_)
+        << "the system runs at " << GetDpiForSystem() << " dpi; the window's DPI awareness is "
+        << GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(app_.Main()))
+        << " (2: per monitor)";
+  }
+
+  bool IsChecked(int id) const {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(app_.Control(id), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000, &state);
+    return state == BST_CHECKED;
+  }
+
+  // A key as the message loop sees it from the keyboard: posted to the focused window.
+  void PostKey(WORD key) const {
+    const HWND focus = app_.Focus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
+  }
+
+  VantrelProcess app_;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+};
+
+TEST_F(InspectorWindowTest, IsATopmostToolWindowWithCaptionAndCloseButtonOnly) {
+  const HWND main = app_.Main();
+  EXPECT_EQ(ClassOf(main), "VantrelInspector");
+  // The startup title lasts only until tracking has warmed up.
+  EXPECT_EQ(app_.Title(), "Vantrel  -  Right Click For Menu");
+
+  const LONG style = StyleOf(main);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_NE(style & WS_SYSMENU, 0);
+  EXPECT_EQ(style & WS_MINIMIZEBOX, 0);
+  EXPECT_EQ(style & WS_MAXIMIZEBOX, 0);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  const LONG exStyle = ExStyleOf(main);
+  EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0);
+  EXPECT_NE(exStyle & WS_EX_TOPMOST, 0);
+}
+
+TEST_F(InspectorWindowTest, ClientAreaHasItsDesignPlaceAndSizeInPixels) {
+  const int left = TwipsToPixels(150, dpi_);
+  const int top = TwipsToPixels(390, dpi_);
+  const RECT expected{left, top, left + TwipsToPixels(4200, dpi_), top + TwipsToPixels(1200, dpi_)};
+  EXPECT_TRUE(SameRect(ClientRectOnScreen(app_.Main()), expected)) << "at " << dpi_ << " dpi";
+}
+
+TEST_F(InspectorWindowTest, EveryControlIsThereWithItsIdClassAndDesignCaption) {
+  // Labels 0..10 are rewritten by the first tick, 50 ms after start, so only the parent
+  // sections, which no box has opened yet, still show their design captions.
+  const LabelTexts parents =
+      Merge({ParentLevel(1, nullptr), ParentLevel(2, nullptr), ParentLevel(3, nullptr)});
+  for (int index = 0; index < 44; ++index) {
+    SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
+    const HWND label = app_.Control(1000 + index);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ClassOf(label), "Static");
+    if (const auto design = parents.find(index); design != parents.end()) {
+      EXPECT_EQ(TextOf(label), design->second);
+    }
+  }
+  const std::array<std::string, 3> headers{"  Parent Info [1]  ", "  Parent Info [2]  ",
+                                           "  Parent Info [3]  "};
+  for (int index = 0; index < 3; ++index) {
+    SCOPED_TRACE("Label2(" + std::to_string(index) + ")");
+    const HWND header = app_.Control(1100 + index);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(ClassOf(header), "Static");
+    EXPECT_EQ(TextOf(header), headers[static_cast<std::size_t>(index)]);
+  }
+  for (const int id : {kCheck1, kCheck2, kCheck3}) {
+    SCOPED_TRACE("check box " + std::to_string(id));
+    const HWND box = app_.Control(id);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ClassOf(box), "Button");
+    EXPECT_EQ(StyleOf(box) & BS_TYPEMASK, BS_AUTOCHECKBOX);
+    EXPECT_FALSE(IsChecked(id));
+  }
+}
+
+TEST_F(InspectorWindowTest, ControlRectanglesScaleWithTheDpi) {
+  struct Case {
+    int id;
+    TwipsBox box;
+    bool sized;  // false: only the place is given
+  };
+  const std::array<Case, 6> cases{{
+      {1000, {60, 0, 2760, 210}, true},
+      {1010, {2880, 0, 1200, 210}, true},
+      {1100, {1500, 1215, 1185, 210}, true},
+      {kCheck1, {3960, 960, 255, 210}, true},
+      {kCheck2, {3960, 2400, 0, 0}, false},
+      {kCheck3, {3960, 3840, 0, 0}, false},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("control " + std::to_string(c.id) + " at " + std::to_string(dpi_) + " dpi");
+    const HWND control = app_.Control(c.id);
+    ASSERT_NE(control, nullptr);
+    const RECT shown = RectInParent(control);
+    const RECT expected = ToPixels(c.box, dpi_);
+    if (c.sized) {
+      EXPECT_TRUE(SameRect(shown, expected));
+    } else {
+      EXPECT_EQ(shown.left, expected.left);
+      EXPECT_EQ(shown.top, expected.top);
+    }
+  }
+}
+
+TEST_F(InspectorWindowTest, FocusStartsOnCheck1AndTabCyclesTheBoxes) {
+  ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == app_.Control(kCheck1); }))
+      << "focus is on control " << GetDlgCtrlID(app_.Focus());
+  for (const int next : {kCheck2, kCheck3, kCheck1}) {
+    PostKey(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Focus() == app_.Control(next); }))
+        << "after Tab focus is on control " << GetDlgCtrlID(app_.Focus()) << ", not " << next;
+  }
+}
+
+TEST_F(InspectorWindowTest, SpaceTogglesTheFocusedBox) {
+  ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == app_.Control(kCheck1); }));
+  PostKey(VK_SPACE);
+  EXPECT_TRUE(WaitUntil([&] { return IsChecked(kCheck1); }));
+  PostKey(VK_SPACE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsChecked(kCheck1); }));
+}
+
+}  // namespace
+}  // namespace vantrel::e2e

@@ -1,0 +1,155 @@
+#include "tests/windows/e2e/test_windows.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <type_traits>
+#include <utility>
+
+#include "common/utf.h"
+
+namespace vantrel::e2e {
+
+namespace {
+
+// A thread message whose lParam points at the task to run.
+constexpr UINT kRunTask = WM_APP + 1;
+
+struct WindowDestroyer {
+  void operator()(HWND window) const { DestroyWindow(window); }
+};
+using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
+
+class RegisteredClass {
+ public:
+  explicit RegisteredClass(std::wstring name) : name_(std::move(name)) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // A system colour brush: nothing to delete.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = name_.c_str();
+    registered_ = RegisterClassExW(&windowClass) != 0;
+  }
+  ~RegisteredClass() {
+    if (registered_) UnregisterClassW(name_.c_str(), GetModuleHandleW(nullptr));
+  }
+  RegisteredClass(const RegisteredClass&) = delete;
+  RegisteredClass& operator=(const RegisteredClass&) = delete;
+
+ private:
+  std::wstring name_;
+  bool registered_ = false;
+};
+
+}  // namespace
+
+struct WindowThread::State {
+  // Declared first so the classes outlive their windows.
+  std::map<std::wstring, std::unique_ptr<RegisteredClass>> classes;
+  std::map<HWND, UniqueWindow> windows;
+
+  HWND Create(const WindowArgs& args) {
+    const std::wstring className = ToWide(args.className);
+    if (classes.count(className) == 0) {
+      classes.emplace(className, std::make_unique<RegisteredClass>(className));
+    }
+    const DWORD style = (args.parent != nullptr ? WS_CHILD | WS_CLIPSIBLINGS : WS_POPUP) |
+                        (args.visible ? WS_VISIBLE : 0);
+    UniqueWindow window(CreateWindowExW(0, className.c_str(), ToWide(args.title).c_str(), style,
+                                        args.x, args.y, args.width, args.height, args.parent,
+                                        nullptr, GetModuleHandleW(nullptr), nullptr));
+    const HWND handle = window.get();
+    if (handle == nullptr) return nullptr;
+    // Painted before anyone looks at it.
+    UpdateWindow(handle);
+    windows.emplace(handle, std::move(window));
+    return handle;
+  }
+
+  // Forgets the windows that went with a destroyed parent, without destroying them again.
+  void ForgetDestroyed() {
+    for (auto it = windows.begin(); it != windows.end();) {
+      if (IsWindow(it->first)) {
+        ++it;
+        continue;
+      }
+      it->second.release();
+      it = windows.erase(it);
+    }
+  }
+
+  ~State() {
+    while (!windows.empty()) {
+      windows.erase(windows.begin());
+      ForgetDestroyed();
+    }
+  }
+};
+
+WindowThread::WindowThread() {
+  std::promise<DWORD> started;
+  std::future<DWORD> id = started.get_future();
+  thread_ =
+      std::thread([this, promise = std::move(started)]() mutable { Loop(std::move(promise)); });
+  threadId_ = id.get();
+}
+
+WindowThread::~WindowThread() {
+  PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+  thread_.join();
+}
+
+void WindowThread::Loop(std::promise<DWORD> started) {
+  State state;
+  MSG message;
+  // The first PeekMessage gives the thread its queue, so posts to it cannot be lost.
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+  started.set_value(GetCurrentThreadId());
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.hwnd == nullptr && message.message == kRunTask) {
+      (*reinterpret_cast<std::function<void(State&)>*>(message.lParam))(state);
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void WindowThread::Run(std::function<void(State&)> task) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  std::function<void(State&)> call = [&](State& state) {
+    task(state);
+    done.set_value();
+  };
+  PostThreadMessageW(threadId_, kRunTask, 0, reinterpret_cast<LPARAM>(&call));
+  finished.get();
+}
+
+HWND WindowThread::Create(const WindowArgs& args) {
+  HWND created = nullptr;
+  Run([&](State& state) { created = state.Create(args); });
+  return created;
+}
+
+HWND WindowThread::CreateWithHandleAtLeast(const WindowArgs& args, std::int32_t minimum,
+                                           int attempts) {
+  HWND kept = nullptr;
+  Run([&](State& state) {
+    for (int attempt = 0; attempt < attempts && kept == nullptr; ++attempt) {
+      const HWND window = state.Create(args);
+      if (window == nullptr) return;
+      if (static_cast<std::int32_t>(HandleToLong(window)) >= minimum) {
+        kept = window;
+      } else {
+        state.windows.erase(window);
+      }
+    }
+  });
+  return kept;
+}
+
+}  // namespace vantrel::e2e
