@@ -89,15 +89,15 @@ demo_scene() {
   sleep 2
 }
 
-# Saves the whole screen to $1; with a window id as $2, crops to that window.
+# Saves the whole screen to $1; with a window id as $2, crops to that window. Without
+# metadata or time stamps, so an unchanged picture gives a byte-identical file.
 demo_screenshot() {
-  local out=$1 window=${2:-}
+  local out=$1 window=${2:-} crop=()
   mkdir -p "$(dirname "$out")"
   import -window root "$out.full.png"
   if [[ -n "$window" ]] && demo_geometry "$window"; then
-    convert "$out.full.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
-    rm -f "$out.full.png"
-  else
-    mv "$out.full.png" "$out"
+    crop=(-crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage)
   fi
+  convert "$out.full.png" "${crop[@]}" -strip -define png:exclude-chunks=date,time "$out"
+  rm -f "$out.full.png"
 }
