@@ -4,6 +4,7 @@
 # display, once at 96 dpi and the DPI-sensitive ones again at 144 dpi.
 # Exits non-zero when anything fails; logs are in build/logs/.
 #
+#   VANTREL_FUZZ_SECONDS  seconds each fuzz target runs (default 20)
 #   VANTREL_WINE_JOBS  parallel Windows test programs (default 4; tests that need the display
 #                      to themselves say so with RUN_SERIAL or RESOURCE_LOCK "display", which
 #                      ctest honours at any -j)
@@ -88,7 +89,13 @@ else
   failures+=(native-build)
 fi
 
-# --- sanitizer build and bounded fuzz run: they go here ---
+# --- the same headless tests under AddressSanitizer and UndefinedBehaviorSanitizer ---
+if quiet_step sanitize-configure cmake --preset native-sanitize &&
+  quiet_step sanitize-build cmake --build --preset native-sanitize -j "$jobs"; then
+  ctest_step sanitize-tests --preset native-sanitize -j "$jobs"
+else
+  failures+=(sanitize-build)
+fi
 
 # --- Windows: the program and its tests, cross-built, run under Wine ---
 windows_built=0
@@ -123,6 +130,9 @@ if ((windows_built)); then
     failures+=(wine-environment)
   fi
 fi
+
+# --- bounded fuzzing, after the Windows tests so it does not crowd their timers ---
+quiet_step fuzz bash scripts/fuzz.sh "${VANTREL_FUZZ_SECONDS:-20}" || failures+=(fuzz)
 
 record_time total $((SECONDS - started_all))
 echo "== timings (wall clock; the native and cross builds overlap)"
