@@ -260,7 +260,7 @@ int Cross(const Stage& stage, ULONGLONG durationMs, const Program* program) {
         [&] {
           if (program != nullptr) {
             std::string now = program->Label(0);
-            if (now != shown) ++changes;
+            if (!shown.empty() && now != shown) ++changes;
             shown = std::move(now);
           }
           return false;
