@@ -10,26 +10,27 @@ namespace vantrel {
 
 SimulatedWindowSystem::SimulatedWindowSystem(std::int32_t firstHandle) : nextHandle_(firstHandle) {}
 
-WindowHandle SimulatedWindowSystem::Create(const WindowSpec& spec) {
+WindowHandle SimulatedWindowSystem::Create(const WindowState& state) {
   while (windows_.count(nextHandle_) != 0 || nextHandle_ == 0) ++nextHandle_;
-  return CreateWithHandle(WindowHandle{nextHandle_++}, spec);
+  return CreateWithHandle(WindowHandle{nextHandle_++}, state);
 }
 
-WindowHandle SimulatedWindowSystem::CreateWithHandle(WindowHandle handle, const WindowSpec& spec) {
+WindowHandle SimulatedWindowSystem::CreateWithHandle(WindowHandle handle,
+                                                     const WindowState& state) {
   if (!handle || windows_.count(handle.value) != 0) {
     throw std::invalid_argument("window handle taken or zero");
   }
-  if (spec.parent && windows_.count(spec.parent.value) == 0) {
+  if (state.parent && windows_.count(state.parent.value) == 0) {
     throw std::invalid_argument("parent does not exist");
   }
-  windows_[handle.value] = Window{handle, spec, false, nextZ_++};
+  windows_[handle.value] = Window{handle, state, false, nextZ_++};
   return handle;
 }
 
 void SimulatedWindowSystem::Destroy(WindowHandle window) {
   std::vector<WindowHandle> children;
   for (const auto& [value, w] : windows_) {
-    if (w.spec.parent == window) children.push_back(w.handle);
+    if (w.state.parent == window) children.push_back(w.handle);
   }
   for (WindowHandle child : children) Destroy(child);
   windows_.erase(window.value);
@@ -54,7 +55,7 @@ std::vector<const SimulatedWindowSystem::Window*> SimulatedWindowSystem::Childre
     WindowHandle parent) const {
   std::vector<const Window*> children;
   for (const auto& [value, w] : windows_) {
-    if (w.spec.parent == parent) children.push_back(&w);
+    if (w.state.parent == parent) children.push_back(&w);
   }
   std::sort(children.begin(), children.end(), [](const Window* a, const Window* b) {
     if (a->topmost != b->topmost) return a->topmost;
@@ -67,7 +68,7 @@ std::vector<const SimulatedWindowSystem::Window*> SimulatedWindowSystem::Childre
 // z-order down, as the window manager does.
 WindowHandle SimulatedWindowSystem::HitTest(WindowHandle parent, Point point) const {
   for (const Window* w : ChildrenInZOrder(parent)) {
-    if (!w->spec.visible || !w->spec.rect.Contains(point)) continue;
+    if (!w->state.visible || !w->state.rect.Contains(point)) continue;
     const WindowHandle deeper = HitTest(w->handle, point);
     return deeper ? deeper : w->handle;
   }
@@ -96,35 +97,35 @@ WindowHandle SimulatedWindowSystem::WindowFromPoint(Point point) {
 
 WindowHandle SimulatedWindowSystem::GetParent(WindowHandle window) {
   const Window* w = Find(window);
-  const WindowHandle parent = w == nullptr ? WindowHandle{} : w->spec.parent;
+  const WindowHandle parent = w == nullptr ? WindowHandle{} : w->state.parent;
   Record({Call::GetParent, window, {}, 0});
   return parent;
 }
 
 std::string SimulatedWindowSystem::GetWindowTextW(WindowHandle window) {
   const Window* w = Find(window);
-  std::string text = w == nullptr ? std::string() : QueryText(w->spec.text);
+  std::string text = w == nullptr ? std::string() : QueryText(w->state.text);
   Record({Call::GetWindowText, window, {}, 0});
   return text;
 }
 
 std::string SimulatedWindowSystem::GetClassNameW(WindowHandle window) {
   const Window* w = Find(window);
-  std::string name = w == nullptr ? std::string() : QueryText(w->spec.className);
+  std::string name = w == nullptr ? std::string() : QueryText(w->state.className);
   Record({Call::GetClassName, window, {}, 0});
   return name;
 }
 
 void SimulatedWindowSystem::GetWindowRect(WindowHandle window, Rect& rect) {
-  if (const Window* w = Find(window)) rect = w->spec.rect;
+  if (const Window* w = Find(window)) rect = w->state.rect;
   Record({Call::GetWindowRect, window, {}, 0});
 }
 
 bool SimulatedWindowSystem::IsWindowVisible(WindowHandle window) {
   // Visible only when it and every window above it are shown.
   bool visible = Find(window) != nullptr;
-  for (const Window* w = Find(window); w != nullptr && visible; w = Find(w->spec.parent)) {
-    visible = w->spec.visible;
+  for (const Window* w = Find(window); w != nullptr && visible; w = Find(w->state.parent)) {
+    visible = w->state.visible;
   }
   Record({Call::IsWindowVisible, window, {}, 0});
   return visible;

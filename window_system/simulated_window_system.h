@@ -15,7 +15,7 @@ namespace vantrel {
 
 class SimulatedWindowSystem : public WindowSystem {
  public:
-  struct WindowSpec {
+  struct WindowState {
     std::string text{};
     std::string className{};
     Rect rect{};
@@ -25,7 +25,7 @@ class SimulatedWindowSystem : public WindowSystem {
 
   struct Window {
     WindowHandle handle;
-    WindowSpec spec;
+    WindowState state;
     bool topmost = false;
     long long zOrder = 0;  // higher lies above its siblings
   };
@@ -53,9 +53,9 @@ class SimulatedWindowSystem : public WindowSystem {
   explicit SimulatedWindowSystem(std::int32_t firstHandle = 0x10010);
 
   // A new window on top of its siblings.
-  WindowHandle Create(const WindowSpec& spec);
+  WindowHandle Create(const WindowState& state);
   // The same, with a handle of the test's choosing (it must be unused and non-zero).
-  WindowHandle CreateWithHandle(WindowHandle handle, const WindowSpec& spec);
+  WindowHandle CreateWithHandle(WindowHandle handle, const WindowState& state);
   // Removes the window and everything below it in the tree.
   void Destroy(WindowHandle window);
   // The window's record, to read or to change in place; null once it is gone.

@@ -20,7 +20,7 @@ class HoverTrackingTest : public InspectorTest {
   }
 
   void PointAt(WindowHandle window) {
-    const Rect r = windows.Find(window)->spec.rect;
+    const Rect r = windows.Find(window)->state.rect;
     windows.SetCursor({r.Left + 1, r.Top + 1});
   }
 };

@@ -79,8 +79,8 @@ TEST_F(ParentSectionsTest, PausedUntickOfCheck3ShrinksThenRedoesWithoutLevelThre
   form.Check1.UserClick();
   form.LoadHandle(chain[3]);
   form.mnuPause_Click();
-  windows.Find(chain[0])->spec.text = "Renamed";
-  windows.Find(chain[3])->spec.text = "Moved on";
+  windows.Find(chain[0])->state.text = "Renamed";
+  windows.Find(chain[3])->state.text = "Moved on";
   windows.ClearLog();
 
   form.Check3.UserClick();

@@ -166,8 +166,8 @@ TEST_F(WindowReportTest, EveryTickedLevelIsRewrittenOnEveryReport) {
   EXPECT_EQ(Caption(22), " Window Handle: " + std::to_string(chain[0].value));
 
   // A parent that changed shows its new figures.
-  windows.Find(chain[1])->spec.text = "Renamed";
-  windows.Find(chain[1])->spec.rect = {0, 0, 10, 10};
+  windows.Find(chain[1])->state.text = "Renamed";
+  windows.Find(chain[1])->state.rect = {0, 0, 10, 10};
   form.LoadHandle(chain[2]);
   EXPECT_EQ(Caption(13), " Window Text: Renamed");
   EXPECT_EQ(Caption(21), "Pixel Count: 100");
@@ -231,7 +231,7 @@ TEST_F(WindowReportTest, AHandleThatNamesNoWindowIsReportedAsEmpty) {
 TEST_F(WindowReportTest, AWindowThatVanishesMidReportShowsWhatTheQueriesGave) {
   TickAll();
   const auto chain = MakeChain(3);
-  windows.Find(chain[0])->spec.rect = {1, 2, 3, 4};
+  windows.Find(chain[0])->state.rect = {1, 2, 3, 4};
   windows.afterCall = [&](const SimulatedWindowSystem::CallRecord& r) {
     if (r.call == Call::GetWindowText && r.window == chain[0]) windows.Destroy(chain[0]);
   };
@@ -338,7 +338,7 @@ TEST_F(WindowReportTest, ARepeatedReportSendsNothingToTheScreen) {
   form.LoadHandle(chain[3]);
   EXPECT_EQ(binding.changes, 0);
 
-  windows.Find(chain[3])->spec.text = "Changed";
+  windows.Find(chain[3])->state.text = "Changed";
   form.LoadHandle(chain[3]);
   EXPECT_EQ(binding.changes, 1);
   for (auto& label : form.Label1) label.Bind(nullptr);
