@@ -63,6 +63,10 @@ ctest_count() {
 
 quiet_step setup bash scripts/setup.sh || exit 1
 
+# Every C++ file as clang-format (with the repository's .clang-format) writes it.
+quiet_step format bash -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run -Werror' ||
+  failures+=(format)
+
 # Interrupted: stop the background steps below (the Wine environment, once sourced, takes
 # this trap over and cleans up after itself).
 trap 'jobs -p | xargs -r kill 2>/dev/null || true' EXIT
