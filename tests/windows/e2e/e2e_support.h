@@ -28,6 +28,19 @@ inline constexpr Milliseconds kReactTimeout = 5s;
 // The tracking timer's interval.
 inline constexpr Milliseconds kTick = 50ms;
 
+// The program's outside interface: control IDs and menu commands.
+inline constexpr int kCheck1 = 1201;
+inline constexpr int kCheck2 = 1202;
+inline constexpr int kCheck3 = 1203;
+inline constexpr int kPause = 3001;
+inline constexpr int kOnTop = 3002;
+inline constexpr int kLoadHandle = 3003;
+inline constexpr int kExit = 3004;
+inline constexpr int kPromptId = 2000;
+inline constexpr int kEntryId = 2001;
+inline constexpr int kOkId = 2002;
+inline constexpr int kCancelId = 2003;
+
 // One short wait between polls that still lets this thread's own messages through.
 void PumpBriefly();
 

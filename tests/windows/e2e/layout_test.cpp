@@ -14,10 +14,6 @@
 namespace vantrel::e2e {
 namespace {
 
-constexpr int kCheck1 = 1201;
-constexpr int kCheck2 = 1202;
-constexpr int kCheck3 = 1203;
-
 struct TwipsBox {
   int left, top, width, height;
 };

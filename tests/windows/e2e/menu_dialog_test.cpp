@@ -14,17 +14,6 @@
 namespace vantrel::e2e {
 namespace {
 
-constexpr int kCheck1 = 1201;
-constexpr int kPause = 3001;
-constexpr int kOnTop = 3002;
-constexpr int kLoadHandle = 3003;
-constexpr int kExit = 3004;
-
-constexpr int kPromptId = 2000;
-constexpr int kEntryId = 2001;
-constexpr int kOkId = 2002;
-constexpr int kCancelId = 2003;
-
 std::string InfoTitle(HWND window) {
   return "Vantrel  -  Info For Window " + std::to_string(HandleValue(window)) + "   (PAUSED)";
 }

@@ -17,11 +17,6 @@
 namespace vantrel::e2e {
 namespace {
 
-constexpr int kCheck1 = 1201;
-constexpr int kCheck2 = 1202;
-constexpr int kCheck3 = 1203;
-constexpr int kPause = 3001;
-
 std::string IdleTitle() {
   return "Vantrel  -  " + std::string(ContactAddress);
 }

@@ -40,8 +40,7 @@ using e2e::WindowThread;
 using toolkit::win32::UniquePen;
 using namespace std::chrono_literals;
 
-constexpr std::array<int, 3> kParentBoxes{1201, 1202, 1203};
-constexpr int kExitCommand = 3004;
+constexpr std::array<int, 3> kParentBoxes{e2e::kCheck1, e2e::kCheck2, e2e::kCheck3};
 
 constexpr Milliseconds kWarmUp = 10s;
 constexpr Milliseconds kSoak = 70s;  // the whole churn, warm-up included
@@ -392,7 +391,7 @@ TEST(SoakTest, InspectorOutlastsWindowChurn) {
 
   ASSERT_TRUE(app.Running());
   EXPECT_TRUE(Ping(app).has_value()) << "the inspector window does not answer";
-  app.Command(kExitCommand);
+  app.Command(e2e::kExit);
   ASSERT_TRUE(app.WaitForExit(kExitTimeout)) << "the inspector did not exit when told to";
   DWORD exitCode = 0;
   GetExitCodeProcess(app.Process(), &exitCode);
