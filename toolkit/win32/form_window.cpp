@@ -102,6 +102,12 @@ DWORD StaticStyle(const Label& label) {
   return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
 }
 
+// A label whose text starts at the top of its box, where a second line would show below
+// the first; the others hold one line, centred in the box.
+bool DrawnFromTop(const Label& label) {
+  return label.WordWrap() || label.GetAlignment() == Alignment::Left;
+}
+
 DWORD EditAlignment(Alignment alignment) {
   switch (alignment) {
     case Alignment::Right:
@@ -178,6 +184,7 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
   font_ = MakeFont(design.font, dpi_);
   CreateChildren(instance);
   ApplyFont();
+  ClipLabelsToOneLine();
 
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     const Timer& timer = *timers_[i];
@@ -258,11 +265,14 @@ HWND FormWindow::CreateChild(Control& control, HINSTANCE instance) {
   }
   auto child = std::make_unique<ChildWindow>(*this, control, window);
   child->SetPlace(place);
+  child->SetShown(place);
   if (control.Kind() == ControlKind::TextBox) {
     const auto& box = static_cast<const TextBox&>(control);
     if (box.MaxLength() > 0)
       SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(box.MaxLength()), 0);
     SetWindowSubclass(window, TextBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(child.get()));
+  } else if (control.Kind() == ControlKind::Label) {
+    SetWindowSubclass(window, LabelProcedure, 0, reinterpret_cast<DWORD_PTR>(child.get()));
   }
   children_.push_back(std::move(child));
   return window;
@@ -303,6 +313,7 @@ void FormWindow::PlaceChildren() {
   for (const auto& child : children_) {
     const RECT place = TwipsToPixels(BoxOf(child->GetControl()), dpi_);
     child->SetPlace(place);
+    child->SetShown(place);
     SetWindowPos(child->Handle(), nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -311,6 +322,22 @@ void FormWindow::PlaceChildren() {
 void FormWindow::ApplyFont() {
   for (const auto& child : children_) {
     SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  }
+  const WindowDc dc(hwnd_);
+  const ScopedSelection selection(dc.Get(), font_.get());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.Get(), &metrics);
+  // Lines of a label's text follow each other at this pitch, from the top of its box.
+  lineHeight_ = metrics.tmHeight;
+}
+
+void FormWindow::ClipLabelsToOneLine() {
+  for (const auto& child : children_) {
+    if (child->GetControl().Kind() != ControlKind::Label) continue;
+    if (!DrawnFromTop(static_cast<const Label&>(child->GetControl()))) continue;
+    const RECT& place = child->Place();
+    const int height = std::min<int>(place.bottom - place.top, lineHeight_);
+    child->SetShown(RECT{place.left, place.top, place.right, place.top + height});
   }
 }
 
@@ -355,14 +382,8 @@ void FormWindow::FormChanged(Property property) {
 void FormWindow::ChildChanged(ChildWindow& child, Property property) {
   Control& control = child.GetControl();
   if (control.Kind() == ControlKind::Label && property == Property::Caption) {
-    const auto& label = static_cast<const Label&>(control);
-    SetText(child.Handle(), label.Caption());
-    // A transparent label paints no background, so the form repaints what lies under it
-    // to take the old text away. Only the label's own box: the row it shares with the
-    // label below repaints that one as well.
-    if (!label.Opaque()) {
-      RedrawWindow(hwnd_, &child.Place(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
+    // The label's window procedure has it painted afresh.
+    SetText(child.Handle(), static_cast<const Label&>(control).Caption());
   } else if (control.Kind() == ControlKind::TextBox && property == Property::Text) {
     SetText(child.Handle(), static_cast<const TextBox&>(control).Text());
   }
@@ -500,6 +521,7 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   font_ = MakeFont(form_->Design().font, dpi_);
   ApplyFont();
   PlaceChildren();
+  ClipLabelsToOneLine();
   const SIZE size = OuterSize();
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -566,6 +588,49 @@ void FormWindow::OnNcDestroy() {
   // Destroyed already, whether by Close() or along with its owner: nothing left to destroy.
   static_cast<void>(window_.release());
   hwnd_ = nullptr;
+}
+
+void FormWindow::LabelTextChanged(const ChildWindow& child) {
+  if (static_cast<const Label&>(child.GetControl()).Opaque()) {
+    RedrawWindow(child.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    return;
+  }
+  // A transparent label paints no background, so the form repaints what lies under it to
+  // take the old text away, and the label then draws the new text in the same round of
+  // painting. Only the line the label shows: the row below is left alone.
+  RedrawWindow(hwnd_, &child.Shown(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT CALLBACK FormWindow::LabelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR id, DWORD_PTR data) {
+  const auto* child = reinterpret_cast<const ChildWindow*>(data);
+  switch (message) {
+    case WM_SETTEXT: {
+      // Stored as the default procedure stores it, without the static's own immediate
+      // drawing: that would draw the text a second time, beyond its first line and over
+      // the old text, before the form has taken the old one away.
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      child->Owner().LabelTextChanged(*child);
+      return result;
+    }
+    case WM_PAINT: {
+      // The static draws on its parent's device context, which no window region of its
+      // own limits: the clip keeps what its text wraps onto, below the first line, from
+      // showing.
+      const PaintScope paint(window);
+      const RECT& place = child->Place();
+      const RECT& shown = child->Shown();
+      IntersectClipRect(paint.Dc(), 0, 0, shown.right - place.left, shown.bottom - place.top);
+      DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.Dc()), PRF_CLIENT);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, LabelProcedure, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FormWindow::TextBoxProcedure(HWND window, UINT message, WPARAM wParam,

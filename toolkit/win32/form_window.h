@@ -47,12 +47,16 @@ class ChildWindow : public Binding {
   // The place in the form's client area, in pixels at the form's DPI.
   const RECT& Place() const { return place_; }
   void SetPlace(const RECT& place) { place_ = place; }
+  // The part of the place that shows: for a label, its first line of text.
+  const RECT& Shown() const { return shown_; }
+  void SetShown(const RECT& shown) { shown_ = shown; }
 
  private:
   FormWindow& owner_;
   Control& control_;
   HWND window_;
   RECT place_{};
+  RECT shown_{};
 };
 
 class FormWindow {
@@ -111,6 +115,11 @@ class FormWindow {
   void OnSetFocus();
   void OnNcDestroy();
 
+  // A label's window took a new text: it is painted afresh, background first.
+  void LabelTextChanged(const ChildWindow& child);
+
+  static LRESULT CALLBACK LabelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR data);
   static LRESULT CALLBACK TextBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR id, DWORD_PTR data);
 
@@ -119,6 +128,9 @@ class FormWindow {
   void PlaceWindow(HWND owner);
   void PlaceChildren();
   void ApplyFont();
+  // Limits what each label shows to the first line of its text, so nothing a text wraps
+  // onto shows.
+  void ClipLabelsToOneLine();
   // The window size that gives the form's client area at the current DPI.
   SIZE OuterSize() const;
   RECT OuterRectAt(POINT clientOrigin) const;
@@ -130,6 +142,8 @@ class FormWindow {
   HWND hwnd_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   UniqueFont font_;
+  // The height of one line of text in font_, in pixels.
+  int lineHeight_ = 0;
   FormBinding formBinding_{*this};
   InertBinding inertBinding_;
   // In z-order, topmost first: the focusable controls in tab order, then the labels with
