@@ -1,0 +1,35 @@
+// A label's window: a static that the mouse passes through, so its clicks reach the form,
+// which hands them back to the label.
+#pragma once
+
+#include "toolkit/win32/child_window.h"
+
+namespace vantrel::toolkit::win32 {
+
+class LabelWindow : public ChildWindow {
+ public:
+  LabelWindow(FormWindow& owner, Label& label)
+      : ChildWindow(owner, label, label.Box(), std::nullopt), label_(label) {}
+
+  void Changed(Property property) override;
+  // The part of the place that shows: the first line of the text, for a label whose text
+  // starts at the top of its box; the whole place for one that holds one line centred.
+  RECT Shown() const;
+  HBRUSH OnCtlColorStatic(HDC dc) override;
+  bool OnFormMouseUp(const MouseEvent& e) override;
+  // An opaque label hides the part of a rule that runs under it.
+  bool HidesRules() const override { return label_.Opaque(); }
+
+ private:
+  WindowDesign Design() const override;
+  void Created() override;
+  // The window took a new text: it is painted afresh, background first.
+  void Repaint() const;
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR data);
+
+  Label& label_;
+};
+
+}  // namespace vantrel::toolkit::win32
