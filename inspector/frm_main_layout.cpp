@@ -1,10 +1,12 @@
 #include "inspector/frm_main_layout.h"
 
+#include "inspector/titles.h"
+
 namespace vantrel::inspector {
 
 toolkit::FormArgs MainFormDesign() {
   return toolkit::FormArgs{
-      .caption = kStartupTitle,
+      .caption = StartupTitle(),
       .windowClass = kInspectorWindowClass,
       .clientWidth = 4200,
       .clientHeight = kMainSectionHeight,
@@ -42,7 +44,7 @@ toolkit::LabelArgs Number(const toolkit::TwipsRect& box, const char* caption) {
 }  // namespace
 
 // clang-format off
-const std::array<toolkit::LabelArgs, 44> kLabel1Design{{
+const std::array<toolkit::LabelArgs, kLabel1Count> kLabel1Design{{
     // main section
     Number({60, 0, kHandleWidth, 210}, " Window Handle: 0000"),
     Number({2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000"),

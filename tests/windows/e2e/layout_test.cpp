@@ -96,9 +96,9 @@ TEST_F(InspectorWindowTest, EveryControlIsThereWithItsIdClassAndDesignCaption) {
   // sections, which no box has opened yet, still show their design captions.
   const LabelTexts parents =
       Merge({ParentLevel(1, nullptr), ParentLevel(2, nullptr), ParentLevel(3, nullptr)});
-  for (int index = 0; index < 44; ++index) {
+  for (int index = 0; index < inspector::kLabel1Count; ++index) {
     SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
-    const HWND label = app_.Control(1000 + index);
+    const HWND label = app_.Control(LabelId(index));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(ClassOf(label), "Static");
     if (const auto design = parents.find(index); design != parents.end()) {
@@ -109,7 +109,7 @@ TEST_F(InspectorWindowTest, EveryControlIsThereWithItsIdClassAndDesignCaption) {
                                            "  Parent Info [3]  "};
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE("Label2(" + std::to_string(index) + ")");
-    const HWND header = app_.Control(1100 + index);
+    const HWND header = app_.Control(HeaderId(index));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(ClassOf(header), "Static");
     EXPECT_EQ(TextOf(header), headers[static_cast<std::size_t>(index)]);
@@ -131,9 +131,9 @@ TEST_F(InspectorWindowTest, ControlRectanglesScaleWithTheDpi) {
     bool sized;  // false: only the place is given
   };
   const std::array<Case, 6> cases{{
-      {1000, {60, 0, 2760, 210}, true},
-      {1010, {2880, 0, 1320, 210}, true},
-      {1100, {1500, 1215, 1185, 210}, true},
+      {LabelId(0), {60, 0, 2760, 210}, true},
+      {LabelId(10), {2880, 0, 1320, 210}, true},
+      {HeaderId(0), {1500, 1215, 1185, 210}, true},
       {kCheck1, {3960, 960, 255, 210}, true},
       {kCheck2, {3960, 2400, 0, 0}, false},
       {kCheck3, {3960, 3840, 0, 0}, false},
@@ -192,7 +192,7 @@ TEST_F(InspectorWindowTest, NumberLabelsHoldTheWidestOrdinaryValuesOnTheirOneLin
   std::vector<Case> cases;
   for (const NumberRow& row : kNumberRows) {
     const bool main = row.handle == 0;
-    const auto id = [](int index) { return 1000 + index; };
+    const auto id = [](int index) { return LabelId(index); };
     cases.push_back({row.handle, " Window Handle: -2147483648", id(row.beside)});
     // A chain that loops or is too long counts 101.
     cases.push_back({row.beside, main ? "Parent Count: 101" : "Visible: False", 0});
@@ -212,7 +212,7 @@ TEST_F(InspectorWindowTest, NumberLabelsHoldTheWidestOrdinaryValuesOnTheirOneLin
   GetClientRect(app_.Main(), &client);
   for (const Case& c : cases) {
     SCOPED_TRACE("Label1(" + std::to_string(c.label) + ") at " + std::to_string(dpi_) + " dpi");
-    const HWND label = app_.Control(1000 + c.label);
+    const HWND label = app_.Control(LabelId(c.label));
     ASSERT_NE(label, nullptr);
     // Too wide a text is cut at the right edge, never wrapped onto a line that is not shown.
     EXPECT_EQ(StyleOf(label) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
@@ -231,7 +231,7 @@ TEST_F(InspectorWindowTest, NumberLabelsHoldTheWidestOrdinaryValuesOnTheirOneLin
   // The window text and class name still wrap at word boundaries.
   for (const int index : {2, 3, 12, 13, 23, 24, 34, 35}) {
     SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
-    EXPECT_EQ(StyleOf(app_.Control(1000 + index)) & SS_TYPEMASK, SS_LEFT);
+    EXPECT_EQ(StyleOf(app_.Control(LabelId(index))) & SS_TYPEMASK, SS_LEFT);
   }
 }
 
@@ -272,7 +272,7 @@ TEST_F(InspectorWindowTest, AWrappingTextShowsExactlyTheWordsOfItsFirstLine) {
       "Vantrel wrapping class name for the label test that needs a second line to hold all "
       "of its words";
   RECT textBox{};
-  GetClientRect(app_.Control(1000 + kTextLabel), &textBox);
+  GetClientRect(app_.Control(LabelId(kTextLabel)), &textBox);
   const std::string firstTitle =
       FirstLine(textPrefix + title, textBox.right, dpi_).substr(textPrefix.size());
   const std::string firstClass =
