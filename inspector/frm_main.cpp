@@ -46,6 +46,7 @@ frmMain::frmMain(WindowSystem& windows, toolkit::Desktop& desktop)
 
   onLoad = [this] { Form_Load(); };
   onMouseUp = [this](const toolkit::MouseEvent& e) { Form_MouseUp(e); };
+  onKeyDown = [this](std::int16_t& keyCode, std::int16_t shift) { Form_KeyDown(keyCode, shift); };
   Label1.onMouseUp = [this](int index, const toolkit::MouseEvent& e) { Label1_MouseUp(index, e); };
   Label2.onMouseUp = [this](int index, const toolkit::MouseEvent& e) { Label2_MouseUp(index, e); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
