@@ -14,6 +14,7 @@ class frmLoad : public toolkit::Form {
  public:
   frmLoad(frmMain& main, WindowSystem& windows, toolkit::Desktop& desktop);
 
+  // The controls, in the order the form registers them.
   toolkit::Label Label1;
   toolkit::TextBox Text1;
   toolkit::CommandButton Command1;

@@ -30,6 +30,7 @@ class frmMain : public toolkit::Form {
   // The open handle entry dialog, or null.
   frmLoad* HandleDialog() const;
 
+  // The controls, in the order the form registers them.
   toolkit::LabelArray Label1;
   toolkit::LabelArray Label2;
   toolkit::LineArray Line1;

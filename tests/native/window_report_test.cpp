@@ -194,7 +194,8 @@ TEST_F(WindowReportTest, ShownHandleReadsTheWholeNumberAfterThePrefix) {
         Case{" Window Handle: 12345", 12345}, Case{" Window Handle: -12", -12},
         Case{" Window Handle: -5", -5}, Case{" Window Handle: -2147483648", -2147483648.0},
         Case{"no number here", 0}}) {
-    toolkit::Label label("Label1", 0, {.caption = c.caption});
+    toolkit::Label& label = form.Label1[0];
+    label.SetCaption(c.caption);
     EXPECT_EQ(frmMain::ShownHandle(label), c.shown) << c.caption;
   }
 }
