@@ -5,13 +5,13 @@
 #include "common/numeric_text.h"
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main.h"
-#include "window_system/mod_gen.h"
+#include "inspector/mod_gen.h"
 
 namespace vantrel {
 
 using namespace handle_dialog;
 
-frmLoad::frmLoad(frmMain& main, WindowSystem& windows, toolkit::Desktop& desktop)
+frmLoad::frmLoad(frmMain& main, window_system::WindowSystem& windows, toolkit::Desktop& desktop)
     : Form("frmLoad", HandleDialogDesign()),
       Label1(*this, "Label1", kLabel1Id, kLabel1Design),
       Text1(*this, "Text1", kText1Id, kText1Design),

@@ -12,7 +12,7 @@ class frmMain;
 
 class frmLoad : public toolkit::Form {
  public:
-  frmLoad(frmMain& main, WindowSystem& windows, toolkit::Desktop& desktop);
+  frmLoad(frmMain& main, window_system::WindowSystem& windows, toolkit::Desktop& desktop);
 
   // The controls, in the order the form registers them.
   toolkit::Label Label1;
@@ -28,7 +28,7 @@ class frmLoad : public toolkit::Form {
   void Command2_Click();
 
   frmMain& main_;
-  WindowSystem& windows_;
+  window_system::WindowSystem& windows_;
   toolkit::Desktop& desktop_;
 };
 

@@ -3,13 +3,13 @@
 #include "common/module1.h"
 #include "handle_dialog/frm_load.h"
 #include "inspector/frm_main_layout.h"
-#include "window_system/mod_gen.h"
+#include "inspector/mod_gen.h"
 
 namespace vantrel {
 
 using namespace inspector;
 
-frmMain::frmMain(WindowSystem& windows, toolkit::Desktop& desktop)
+frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop)
     : Form("frmMain", MainFormDesign()),
       Label1(*this, "Label1", kLabel1FirstId, kLabel1Design),
       Label2(*this, "Label2", kLabel2FirstId, kLabel2Design),

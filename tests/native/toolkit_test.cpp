@@ -91,17 +91,17 @@ TEST(ToolkitTest, HeadlessTextBoxEditsLikeThePlatformsBox) {
     if (key == 'x') key = 0;
     if (key == 'u') key = 'U';
   };
-  TypeText(box, u"axu\x00e9z");
+  headless::TypeText(box, u"axu\x00e9z");
   EXPECT_EQ(box.Text(), "aU\xC3\xA9") << "x discarded, u replaced, z beyond the limit";
   EXPECT_EQ(keys.size(), 5u) << "every typed character passes KeyPress, even past the limit";
-  TypeCharacter(box, u'\b');
+  headless::TypeCharacter(box, u'\b');
   EXPECT_EQ(box.Text(), "aU");
-  PasteText(box, u"xyz");
+  headless::PasteText(box, u"xyz");
   EXPECT_EQ(box.Text(), "aUx") << "paste goes round KeyPress and is cut to what fits";
 }
 
 TEST(ToolkitTest, ClosingTheLastFormEndsTheProgram) {
-  HeadlessDesktop desktop;
+  headless::HeadlessDesktop desktop;
   TestForm main;
   TestForm dialog;
   int unloads = 0;

@@ -132,7 +132,7 @@ TEST_F(WindowReportTest, AnUntickedBoxLeavesItsLevelAndThoseAboveAlone) {
        {Case{0, 1, 1, 11}, Case{1, 0, 1, 22}, Case{1, 1, 0, 33}, Case{1, 1, 1, 44}}) {
     SCOPED_TRACE(::testing::Message() << c.check1 << c.check2 << c.check3);
     SimulatedWindowSystem windows;
-    toolkit::HeadlessDesktop desktop;
+    toolkit::headless::HeadlessDesktop desktop;
     frmMain form(windows, desktop);
     desktop.Show(form, nullptr);
     if (form.Check1.Value() != c.check1) form.Check1.UserClick();

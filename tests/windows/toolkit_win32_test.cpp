@@ -16,7 +16,7 @@
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
 namespace vantrel::toolkit {
 namespace {
@@ -189,7 +189,7 @@ class ToolkitWin32Test : public ::testing::Test {
   HWND Item(int id) const { return GetDlgItem(window, id); }
 
   TestForm form;
-  Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
   HWND window = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/utf.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
 namespace vantrel::toolkit::win32 {
 namespace {
