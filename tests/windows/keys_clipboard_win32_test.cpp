@@ -36,11 +36,8 @@ class KeyForm : public Form {
                                  .clientWidth = 3000,
                                  .clientHeight = 1500,
                                  .clientOrigin = TwipsPoint{1500, 1200}}),
-        Text1("Text1", {{150, 150, 1800, 285}, "", Alignment::Left, 0, 1}),
-        Timer1("Timer1", {.interval = 20}) {
-    Text1.SetControlId(kTextId);
-    Register(Text1);
-    Register(Timer1);
+        Text1(*this, "Text1", kTextId, {{150, 150, 1800, 285}, "", Alignment::Left, 0, 1}),
+        Timer1(*this, "Timer1", {.interval = 20}) {
     Timer1.onTimer = [this] {
       if (onTick) onTick();
     };
