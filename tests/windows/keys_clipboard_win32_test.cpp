@@ -18,7 +18,7 @@
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
 namespace vantrel::toolkit {
 namespace {
@@ -121,7 +121,7 @@ class KeysAndClipboardTest : public ::testing::Test {
   }
 
   KeyForm form;
-  Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
   HWND window = nullptr;
 };
 
