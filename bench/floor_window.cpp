@@ -80,6 +80,20 @@ DWORD StaticStyle(const toolkit::LabelArgs& label) {
   return label.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
 }
 
+// A window's device context for the scope's lifetime.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() { ReleaseDC(window_, dc_); }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC Dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
 WindowClass RegisterFloorClass(HINSTANCE instance, WNDPROC procedure) {
   const std::wstring name(kFloorWindowClass);
   WNDCLASSEXW windowClass{};
@@ -208,16 +222,12 @@ void FloorWindow::Report(HWND window) {
 void FloorWindow::Write(std::size_t index, std::wstring_view text) {
   if (texts_[index] == text) return;
   texts_[index] = text;
-  const HWND label = labels_[index];
-  // The static would draw its new text at once over the old; held back, it draws once,
-  // after the form has erased its box.
-  SendMessageW(label, WM_SETREDRAW, FALSE, 0);
-  SetWindowTextW(label, texts_[index].c_str());
-  SendMessageW(label, WM_SETREDRAW, TRUE, 0);
-  // The form erases its part under the label, leaving its other labels alone (it has no
-  // WS_CLIPCHILDREN, so the erase reaches under them), and the label draws itself after.
-  RedrawWindow(window_.get(), &boxes_[index], nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
-  InvalidateRect(label, nullptr, FALSE);
+  // The form's background goes over the label's box, then the static draws its new text
+  // over that, as it does at once on WM_SETTEXT: one drawing of each, back to back, and no
+  // paint messages. The form has no WS_CLIPCHILDREN, so its device context reaches under
+  // the label; the strip of a neighbour's box that the box overlaps holds none of its ink.
+  FillRect(WindowDc(window_.get()).Dc(), &boxes_[index], GetSysColorBrush(COLOR_BTNFACE));
+  SetWindowTextW(labels_[index], texts_[index].c_str());
 }
 
 LRESULT CALLBACK FloorWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

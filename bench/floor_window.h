@@ -7,10 +7,12 @@
 // of the inspector asks (GetCursorPos, WindowFromPoint) and, when the window under the
 // cursor changed or the inspector's forced refresh is due, what the inspector's report of
 // the main section asks, in the same order. It rewrites only the labels whose text changed,
-// and each changed label is painted exactly once: the static's own immediate drawing on
-// WM_SETTEXT is held back, the form erases the label's box and the label then draws its new
-// text, both in the same round of painting, so the old text is gone and nothing flickers.
-// Labels that did not change are not touched.
+// and each changed label is drawn exactly once: the form's background is put over the
+// label's box and the static then draws its new text, back to back in the same call, so
+// the old text is gone and nothing flickers. No paint message is involved, and labels that
+// did not change are not touched. (Holding the static's own drawing back and letting a
+// paint of the form's box and then of the label do both costs about three times as much
+// under Wine.)
 //
 // Deliberately absent: the check boxes, section headers and rules (never redrawn by a
 // report of the main section), the popup menu, parent levels and DPI changes.
