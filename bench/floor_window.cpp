@@ -191,10 +191,11 @@ void FloorWindow::Tick() {
 void FloorWindow::Report(HWND window) {
   // The inspector's queries in its order: text, class, rectangle, then the parent count,
   // which asks twice per step and once more at the top.
-  std::array<wchar_t, kTextBufferLength> text{};
-  if (GetWindowTextW(window, text.data(), kTextQueryCount) == 0) text[0] = L'\0';
-  std::array<wchar_t, kTextBufferLength> className{};
-  if (GetClassNameW(window, className.data(), kTextQueryCount) == 0) className[0] = L'\0';
+  std::array<wchar_t, window_system::kTextBufferLength> text{};
+  if (GetWindowTextW(window, text.data(), window_system::kTextQueryCount) == 0) text[0] = L'\0';
+  std::array<wchar_t, window_system::kTextBufferLength> className{};
+  if (GetClassNameW(window, className.data(), window_system::kTextQueryCount) == 0)
+    className[0] = L'\0';
   RECT rect{};
   GetWindowRect(window, &rect);
   int parents = 0;

@@ -25,12 +25,13 @@
 #include <string>
 #include <string_view>
 
+#include "inspector/frm_main_layout.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::bench {
 
 inline constexpr std::wstring_view kFloorWindowClass = L"VantrelFloor";
-inline constexpr std::size_t kFloorLabels = 44;
+inline constexpr auto kFloorLabels = static_cast<std::size_t>(inspector::kLabel1Count);
 
 class FloorWindow {
  public:

@@ -32,6 +32,7 @@
 #include "common/number_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main_layout.h"
+#include "inspector/titles.h"
 #include "tests/windows/support/linux_process.h"
 #include "tests/windows/support/process.h"
 #include "toolkit/win32/win32_resources.h"
@@ -171,7 +172,7 @@ class Run {
   // Waits for the one title change of the inspector's warm-up, where the subject has one.
   void AwaitWarmUp() const {
     if (!subject_.hasLabels) return;
-    const std::wstring startup = ToWide(inspector::kStartupTitle);
+    const std::wstring startup = ToWide(inspector::StartupTitle());
     if (!PumpUntil([&] { return Title() != startup; }, NowMs() + kWarmUpTimeoutMs)) {
       throw std::runtime_error(std::string(subject_.name) + ": the title never changed");
     }
