@@ -23,8 +23,8 @@ class LabelWindow : public ChildWindow {
  private:
   WindowDesign Design() const override;
   void Created() override;
-  // The window took a new text: it is painted afresh, background first.
-  void Repaint() const;
+  // Draws the label's first line on dc, the label's own device context.
+  void Draw(HWND window, HDC dc) const;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR data);
