@@ -161,8 +161,10 @@ void FormWindow::PlaceChildren() {
 }
 
 void FormWindow::ApplyFont() {
+  // Before the window is first shown there is nothing to redraw.
+  const BOOL redraw = IsWindowVisible(hwnd_);
   for (const auto& child : children_) {
-    SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), redraw);
   }
   const WindowDc dc(hwnd_);
   const ScopedSelection selection(dc.Get(), font_.get());
@@ -332,10 +334,16 @@ void FormWindow::OnPaint() {
   PaintSurface(paint.Dc(), nullptr);
 }
 
-void FormWindow::RepaintSurface(const RECT& area) const {
+bool FormWindow::RepaintSurface(const RECT& area, const ChildWindow& over) const {
+  for (const auto& child : children_) {
+    RECT common{};
+    const RECT drawn = child->Drawn();
+    if (child.get() != &over && IntersectRect(&common, &area, &drawn) != FALSE) return false;
+  }
   const WindowDc dc(hwnd_);
   IntersectClipRect(dc.Get(), area.left, area.top, area.right, area.bottom);
   PaintSurface(dc.Get(), &area);
+  return true;
 }
 
 void FormWindow::PaintSurface(HDC dc, const RECT* area) const {

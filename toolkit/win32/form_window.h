@@ -44,8 +44,9 @@ class FormWindow {
 
   void FormChanged(Property property);
   // Paints the form's own surface in area at once, background and rules, as a paint
-  // message would: what a transparent child shows through before it draws itself over it.
-  void RepaintSurface(const RECT& area) const;
+  // message would: what the transparent child `over` shows through before it draws itself
+  // over it. Paints nothing and returns false when another child draws in area.
+  bool RepaintSurface(const RECT& area, const ChildWindow& over) const;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

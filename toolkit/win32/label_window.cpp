@@ -47,7 +47,7 @@ void LabelWindow::Changed(Property property) {
   if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
 }
 
-RECT LabelWindow::Shown() const {
+RECT LabelWindow::Drawn() const {
   RECT shown = Place();
   if (DrawnFromTop(label_))
     shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
@@ -73,7 +73,7 @@ void LabelWindow::Draw(HWND window, HDC dc) const {
   // The static draws on its parent's device context, which no region of its own limits:
   // the clip keeps what its text wraps onto, below the first line, from showing.
   const RECT& place = Place();
-  const RECT shown = Shown();
+  const RECT shown = Drawn();
   IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
   DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
@@ -90,8 +90,14 @@ LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam
       if (IsWindowVisible(window) == FALSE) return result;
       // Drawn at once, in one go: a transparent label paints no background, so the form
       // paints its own surface over the line the label shows, taking the old text away,
-      // and the label draws its new text over that. Nothing else is repainted.
-      if (!self->label_.Opaque()) self->Owner().RepaintSurface(self->Shown());
+      // and the label draws its new text over that. Nothing else is repainted. Where
+      // another child shares that line, all of it is repainted in z-order instead.
+      const RECT drawn = self->Drawn();
+      if (!self->label_.Opaque() && !self->Owner().RepaintSurface(drawn, *self)) {
+        RedrawWindow(self->Owner().Handle(), &drawn, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return result;
+      }
       const WindowDc dc(window);
       self->Draw(window, dc.Get());
       return result;

@@ -12,9 +12,9 @@ class LabelWindow : public ChildWindow {
       : ChildWindow(owner, label, label.Box(), std::nullopt), label_(label) {}
 
   void Changed(Property property) override;
-  // The part of the place that shows: the first line of the text, for a label whose text
-  // starts at the top of its box; the whole place for one that holds one line centred.
-  RECT Shown() const;
+  // The first line of the text, for a label whose text starts at the top of its box; the
+  // whole place for one that holds one line centred.
+  RECT Drawn() const override;
   HBRUSH OnCtlColorStatic(HDC dc) override;
   bool OnFormMouseUp(const MouseEvent& e) override;
   // An opaque label hides the part of a rule that runs under it.
