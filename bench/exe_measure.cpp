@@ -19,7 +19,7 @@
 #include <system_error>
 #include <vector>
 
-#include "common/number_text.h"
+#include "common/decimal_text.h"
 #include "common/utf.h"
 #include "toolkit/win32/win32_resources.h"
 #include "common/win32_handle.h"

@@ -1,6 +1,6 @@
 // The check boxes that bring the parent sections into view by growing the window.
 #include "common/module1.h"
-#include "common/numeric_text.h"
+#include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/number_text.h"
-#include "common/numeric_text.h"
+#include "common/decimal_text.h"
+#include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
 
