@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,12 +42,22 @@ class HeadlessDesktop : public Desktop {
   const std::vector<Message>& Messages() const { return messages_; }
   // Whether the program asked to end, which it does when its last form closes.
   bool Ended() const { return ended_; }
+  // Another program has the form's window destroyed (by giving it a parent that it then
+  // destroys): the form is unloaded, as a real desktop does.
+  void DestroyFromOutside(Form& form) { Unload(form); }
 
  private:
   std::function<WindowHandle(const Form&)> createWindow_;
   std::function<void(const Form&)> destroyWindow_;
   std::int32_t nextHandle_ = 0x20000;
-  std::set<const Form*> open_;
+  struct OpenForm {
+    Form* form;
+    const Form* owner;
+    bool unloading = false;
+  };
+  OpenForm* Find(const Form& form);
+
+  std::vector<OpenForm> open_;  // in the order they opened
   std::vector<Shown> shown_;
   std::vector<Popup> popups_;
   std::vector<Message> messages_;

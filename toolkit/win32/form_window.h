@@ -23,13 +23,30 @@ class FormHost {
   virtual const DpiApi& Dpi() const = 0;
   // The title bar's close button, or Alt+F4.
   virtual void CloseRequested(Form& form) = 0;
-  // Bracket every call into the forms' code from a window procedure, so a form closed
-  // from one of its own handlers is released only once that handler has returned.
-  virtual void EnterHandler() = 0;
-  virtual void LeaveHandler() = 0;
+  // The form's window was destroyed by something else than Close(): by the system, along
+  // with a parent or owner that another program gave it. The window is gone already.
+  virtual void WindowDestroyed(Form& form) = 0;
+
+  // Brackets every call into the forms' code from a window procedure, so a form closed
+  // from one of its own handlers is released only once that handler has returned. The
+  // only way in and out of the host's handler bookkeeping, so the two always pair.
+  class HandlerScope {
+   public:
+    explicit HandlerScope(FormHost& host) : host_(host) { host_.EnterHandler(); }
+    ~HandlerScope() { host_.LeaveHandler(); }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+   private:
+    FormHost& host_;
+  };
 
  protected:
   ~FormHost() = default;
+
+ private:
+  virtual void EnterHandler() = 0;
+  virtual void LeaveHandler() = 0;
 };
 
 class FormWindow;
@@ -109,6 +126,9 @@ class FormWindow {
   void OnClose();
   void OnActivate(UINT state);
   void OnSetFocus();
+  // Whether a WM_NCDESTROY is the real end of the window rather than one sent or posted by
+  // another program.
+  bool ReallyDestroyed() const;
   void OnNcDestroy();
 
   static LRESULT CALLBACK TextBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

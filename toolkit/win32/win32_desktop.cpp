@@ -35,6 +35,7 @@ int Win32Desktop::Run() {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return -1;
+    OutsideEveryHandler();
     // The dialog manager moves the focus with Tab and the arrow keys, and handles the
     // keyboard interface of the controls, for every form.
     const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
@@ -99,6 +100,15 @@ void Win32Desktop::Unload(Form& form) {
 
 void Win32Desktop::LeaveHandler() {
   if (--handlerDepth_ == 0) closed_.clear();
+}
+
+void Win32Desktop::OutsideEveryHandler() {
+  // A depth above 0 here means a handler was left without its scope ending: the system
+  // catches an exception at the edge of a window procedure that runs a message sent from
+  // another thread, and carries on past every destructor in between. Counting from 0 again
+  // releases the windows closed since, and every later close is released as it should be.
+  handlerDepth_ = 0;
+  closed_.clear();
 }
 
 bool Win32Desktop::IsOpen(const Form& form) const {
