@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "inspector/frm_main.h"
+#include "inspector/frm_main_layout.h"
 #include "toolkit/headless/headless_desktop.h"
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 namespace vantrel {
 namespace {
+
+using window_system::simulated::SimulatedWindowSystem;
 
 using Call = SimulatedWindowSystem::Call;
 
@@ -56,14 +59,15 @@ class Inspector {
     form.Check1.UserSetValue(1);
   }
 
-  std::array<std::string, 44> Captions() const {
-    std::array<std::string, 44> captions;
-    for (int i = 0; i < 44; ++i) captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
+  std::array<std::string, inspector::kLabel1Count> Captions() const {
+    std::array<std::string, inspector::kLabel1Count> captions;
+    for (int i = 0; i < inspector::kLabel1Count; ++i)
+      captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
     return captions;
   }
 
   SimulatedWindowSystem windows;
-  toolkit::HeadlessDesktop desktop;
+  toolkit::headless::HeadlessDesktop desktop;
   frmMain form{windows, desktop};
 };
 

@@ -2,6 +2,11 @@
 
 namespace vantrel::toolkit {
 
+Control::Control(Form& form, ControlKind kind, std::string name, int index, int controlId)
+    : kind_(kind), name_(std::move(name)), index_(index), controlId_(controlId) {
+  form.controls_.push_back(this);
+}
+
 Form::Form(std::string name, FormArgs design)
     : Control(ControlKind::Form, std::move(name)),
       design_(std::move(design)),
@@ -19,6 +24,12 @@ bool Form::MenuCommand(int commandId) {
     }
   }
   return false;
+}
+
+bool Form::KeyDown(std::int16_t keyCode, std::int16_t shift) {
+  if (!enabled_ || !onKeyDown) return false;
+  onKeyDown(keyCode, shift);
+  return keyCode == 0;
 }
 
 Control* Form::Find(std::string_view name, int index) const {

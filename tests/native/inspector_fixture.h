@@ -13,9 +13,15 @@
 #include "inspector/frm_main_layout.h"
 #include "printers.h"
 #include "toolkit/headless/headless_desktop.h"
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 namespace vantrel::testing {
+
+using window_system::kHwndNoTopmost;
+using window_system::kHwndTopmost;
+using window_system::kSwpNoMove;
+using window_system::kSwpNoSize;
+using window_system::simulated::SimulatedWindowSystem;
 
 using Call = SimulatedWindowSystem::Call;
 
@@ -65,9 +71,10 @@ class InspectorTest : public ::testing::Test {
     return chain;
   }
 
-  std::array<std::string, 44> Captions() const {
-    std::array<std::string, 44> captions;
-    for (int i = 0; i < 44; ++i) captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
+  std::array<std::string, inspector::kLabel1Count> Captions() const {
+    std::array<std::string, inspector::kLabel1Count> captions;
+    for (int i = 0; i < inspector::kLabel1Count; ++i)
+      captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
     return captions;
   }
 
@@ -79,7 +86,7 @@ class InspectorTest : public ::testing::Test {
 
   SimulatedWindowSystem windows;
   std::set<std::int32_t> ownWindows;
-  toolkit::HeadlessDesktop desktop;
+  toolkit::headless::HeadlessDesktop desktop;
   frmMain form;
 };
 

@@ -4,7 +4,7 @@
 
 #include "common/utf.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::headless {
 
 HeadlessDesktop::HeadlessDesktop(std::function<WindowHandle(const Form&)> createWindow,
                                  std::function<void(const Form&)> destroyWindow)
@@ -57,6 +57,14 @@ void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::strin
   messages_.push_back({std::string(prompt), style, std::string(title)});
 }
 
+bool HeadlessDesktop::SetClipboardText(Form& form, std::string_view text) {
+  ++clipboardRequests_;
+  // As on a real desktop, the clipboard needs an open window to own it.
+  if (clipboardHeld_ || !IsOpen(form)) return false;
+  clipboard_ = std::string(text);
+  return true;
+}
+
 namespace {
 
 void Insert(TextBox& box, std::u16string_view text) {
@@ -93,4 +101,4 @@ void PasteText(TextBox& box, std::u16string_view text) {
   Insert(box, text);
 }
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::headless

@@ -1,14 +1,16 @@
 // The desktop without a screen: forms open and close in memory, popup menus and message
-// boxes are recorded, and a test plays the user through the functions below.
+// boxes are recorded, the clipboard is a string, and a test plays the user through the
+// functions below.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "toolkit/desktop.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::headless {
 
 class HeadlessDesktop : public Desktop {
  public:
@@ -36,6 +38,7 @@ class HeadlessDesktop : public Desktop {
   bool IsOpen(const Form& form) const override;
   void PopupMenu(Form& form, Menu& menu) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
+  bool SetClipboardText(Form& form, std::string_view text) override;
 
   const std::vector<Shown>& ShownForms() const { return shown_; }
   const std::vector<Popup>& Popups() const { return popups_; }
@@ -45,6 +48,13 @@ class HeadlessDesktop : public Desktop {
   // Another program has the form's window destroyed (by giving it a parent that it then
   // destroys): the form is unloaded, as a real desktop does.
   void DestroyFromOutside(Form& form) { Unload(form); }
+
+  // What the clipboard holds as text; empty while it holds none.
+  const std::optional<std::string>& Clipboard() const { return clipboard_; }
+  // Another program opens the clipboard and keeps it, or lets it go.
+  void HoldClipboard(bool held) { clipboardHeld_ = held; }
+  // How often a form asked to set the clipboard, whether or not it could.
+  int ClipboardRequests() const { return clipboardRequests_; }
 
  private:
   std::function<WindowHandle(const Form&)> createWindow_;
@@ -62,6 +72,9 @@ class HeadlessDesktop : public Desktop {
   std::vector<Popup> popups_;
   std::vector<Message> messages_;
   bool ended_ = false;
+  std::optional<std::string> clipboard_;
+  bool clipboardHeld_ = false;
+  int clipboardRequests_ = 0;
 };
 
 // The user's hand on a headless text box, behaving as the platform's edit box does: the
@@ -72,4 +85,4 @@ void TypeText(TextBox& box, std::u16string_view characters);
 // Paste goes round KeyPress and is cut to what still fits.
 void PasteText(TextBox& box, std::u16string_view text);
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::headless

@@ -3,16 +3,20 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 #include "common/utf.h"
+#include "toolkit/win32/clipboard.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::win32 {
 
 // The toolkit's message box styles are user32's own values.
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
               kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
+// So are its key codes.
+static_assert(kKeyC == 'C' && kKeyInsert == VK_INSERT);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
@@ -36,6 +40,7 @@ int Win32Desktop::Run() {
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return -1;
     OutsideEveryHandler();
+    if (PreviewKey(message)) continue;
     // The dialog manager moves the focus with Tab and the arrow keys, and handles the
     // keyboard interface of the controls, for every form.
     const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
@@ -47,12 +52,12 @@ int Win32Desktop::Run() {
 
 void Win32Desktop::RegisterWindowClass(std::string_view name) {
   const std::wstring wide = ToWide(name);
-  for (const win32::WindowClass& registered : classes_) {
+  for (const WindowClass& registered : classes_) {
     if (registered.Name() == wide) return;
   }
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = win32::FormWindow::Procedure;
+  windowClass.lpfnWndProc = FormWindow::Procedure;
   windowClass.hInstance = instance_;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
@@ -69,8 +74,8 @@ void Win32Desktop::Show(Form& form, Form* owner) {
   RegisterWindowClass(form.Design().windowClass);
   const OpenForm* ownerEntry = owner != nullptr ? Find(*owner) : nullptr;
   const HWND ownerWindow = ownerEntry != nullptr ? ownerEntry->window->Handle() : nullptr;
-  win32::FormHost& host = *this;
-  auto window = std::make_unique<win32::FormWindow>(host, form, ownerWindow, instance_);
+  FormHost& host = *this;
+  auto window = std::make_unique<FormWindow>(host, form, ownerWindow, instance_);
   open_.push_back(OpenForm{&form, owner, std::move(window)});
   form.RaiseLoad();
   // Load may have closed it again.
@@ -90,7 +95,7 @@ void Win32Desktop::Unload(Form& form) {
   form.RaiseUnload();
   entry = Find(form);
   if (entry == nullptr) return;
-  std::unique_ptr<win32::FormWindow> window = std::move(entry->window);
+  std::unique_ptr<FormWindow> window = std::move(entry->window);
   open_.erase(open_.begin() + (entry - open_.data()));
   window->Close();
   // Inside a handler the window object is still on the call stack.
@@ -118,7 +123,7 @@ bool Win32Desktop::IsOpen(const Form& form) const {
 void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
   const OpenForm* entry = Find(form);
   if (entry == nullptr) return;
-  const win32::UniqueMenu popup(CreatePopupMenu());
+  const UniqueMenu popup(CreatePopupMenu());
   if (!popup) return;
   for (const MenuEntry* item : menu.Entries()) {
     if (item->Caption() == "-") {
@@ -145,6 +150,28 @@ void Win32Desktop::MsgBox(std::string_view prompt, unsigned style, std::string_v
   MessageBoxW(owner, ToWide(prompt).c_str(), ToWide(title).c_str(), style);
 }
 
+bool Win32Desktop::SetClipboardText(Form& form, std::string_view text) {
+  const OpenForm* entry = Find(form);
+  if (entry == nullptr) return false;
+  return win32::PutClipboardText(entry->window->Handle(), ToWide(text));
+}
+
+bool Win32Desktop::PreviewKey(const MSG& message) {
+  // Keys pressed with Alt alone come as WM_SYSKEYDOWN and stay the system's.
+  if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  const auto it = std::find_if(open_.begin(), open_.end(),
+                               [root](const OpenForm& e) { return e.window->Handle() == root; });
+  if (it == open_.end()) return false;
+  std::int16_t shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  Form& form = *it->form;
+  const HandlerScope scope(*this);
+  return form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
+}
+
 template <typename Entries>
 auto* Win32Desktop::FindIn(Entries& entries, const Form& form) {
   const auto it = std::find_if(entries.begin(), entries.end(),
@@ -165,4 +192,4 @@ bool Win32Desktop::IsFormWindow(HWND window) const {
                      [window](const OpenForm& e) { return e.window->Handle() == window; });
 }
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::win32

@@ -15,7 +15,15 @@
 #include <string_view>
 #include <vector>
 
+#include "handle_dialog/frm_load_layout.h"
+#include "inspector/frm_main_layout.h"
+#include "tests/windows/support/process.h"
+
 namespace vantrel::e2e {
+
+using support::BecomeDpiAware;
+using support::TopLevelWindows;
+using support::UniqueHandle;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -28,18 +36,25 @@ inline constexpr Milliseconds kReactTimeout = 5s;
 // The tracking timer's interval.
 inline constexpr Milliseconds kTick = 50ms;
 
-// The program's outside interface: control IDs and menu commands.
-inline constexpr int kCheck1 = 1201;
-inline constexpr int kCheck2 = 1202;
-inline constexpr int kCheck3 = 1203;
-inline constexpr int kPause = 3001;
-inline constexpr int kOnTop = 3002;
-inline constexpr int kLoadHandle = 3003;
-inline constexpr int kExit = 3004;
-inline constexpr int kPromptId = 2000;
-inline constexpr int kEntryId = 2001;
-inline constexpr int kOkId = 2002;
-inline constexpr int kCancelId = 2003;
+// The program's outside interface: control IDs and menu commands, as its forms define them.
+inline constexpr int kCheck1 = inspector::kCheck1Id;
+inline constexpr int kCheck2 = inspector::kCheck2Id;
+inline constexpr int kCheck3 = inspector::kCheck3Id;
+inline constexpr int kPause = inspector::kMnuPauseId;
+inline constexpr int kOnTop = inspector::kMnuOnTopId;
+inline constexpr int kLoadHandle = inspector::kMnuLoadhWndId;
+inline constexpr int kExit = inspector::kMnuExitId;
+inline constexpr int kPromptId = handle_dialog::kLabel1Id;
+inline constexpr int kEntryId = handle_dialog::kText1Id;
+inline constexpr int kOkId = handle_dialog::kCommand1Id;
+inline constexpr int kCancelId = handle_dialog::kCommand2Id;
+// Label1(i) and Label2(i).
+inline constexpr int LabelId(int index) {
+  return inspector::kLabel1FirstId + index;
+}
+inline constexpr int HeaderId(int index) {
+  return inspector::kLabel2FirstId + index;
+}
 
 // One short wait between polls that still lets this thread's own messages through.
 void PumpBriefly();
@@ -54,11 +69,6 @@ bool WaitUntil(Condition done, Milliseconds timeout = kReactTimeout) {
     PumpBriefly();
   }
 }
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // --- what windows show ---
 
@@ -87,8 +97,6 @@ UINT ExpectedDpi();
 inline int TwipsToPixels(int twips, UINT dpi) {
   return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
-// Makes this process per-monitor DPI aware, so it sees the pixels the program sees.
-void BecomeDpiAware();
 
 // --- input ---
 
@@ -107,9 +115,6 @@ void SendCharacters(HWND window, std::string_view utf8);
 
 // --- windows of a process ---
 
-// Its visible top-level windows of a class, title optional (empty: any).
-std::vector<HWND> TopLevelWindows(DWORD processId, std::wstring_view className,
-                                  std::wstring_view title = {});
 // The one such window once it appears, or null when none does in time.
 HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_view title = {},
                      Milliseconds timeout = kReactTimeout);
@@ -123,15 +128,14 @@ std::filesystem::path ProgramPath();
 class VantrelProcess {
  public:
   VantrelProcess() = default;
-  ~VantrelProcess();
   VantrelProcess(const VantrelProcess&) = delete;
   VantrelProcess& operator=(const VantrelProcess&) = delete;
 
   // Starts the program and waits for its inspector window.
   ::testing::AssertionResult Start();
 
-  HANDLE Process() const { return process_.get(); }
-  DWORD ProcessId() const { return processId_; }
+  HANDLE Process() const { return process_.Process(); }
+  DWORD ProcessId() const { return process_.Id(); }
   // The thread that owns the inspector window and so every window of the program.
   DWORD GuiThreadId() const { return guiThreadId_; }
   HWND Main() const { return main_; }
@@ -151,9 +155,7 @@ class VantrelProcess {
   bool Running() const;
 
  private:
-  UniqueHandle process_;
-  UniqueHandle thread_;
-  DWORD processId_ = 0;
+  support::ChildProcess process_;
   DWORD guiThreadId_ = 0;
   HWND main_ = nullptr;
 };
