@@ -1,7 +1,5 @@
 #include "toolkit/win32/label_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "common/utf.h"
@@ -39,7 +37,11 @@ ChildWindow::WindowDesign LabelWindow::Design() const {
 }
 
 void LabelWindow::Created() {
-  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  // Subclassed by hand rather than with SetWindowSubclass, whose lookup of the subclass
+  // for every message costs a round trip to the window manager under Wine.
+  SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  staticProcedure_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
 }
 
 void LabelWindow::Changed(Property property) {
@@ -48,10 +50,11 @@ void LabelWindow::Changed(Property property) {
 }
 
 RECT LabelWindow::Drawn() const {
-  RECT shown = Place();
-  if (DrawnFromTop(label_))
-    shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
-  return shown;
+  RECT drawn = Place();
+  if (DrawnFromTop(label_)) {
+    drawn.bottom = std::min<LONG>(drawn.bottom, drawn.top + Owner().LineHeight());
+  }
+  return drawn;
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
@@ -73,14 +76,15 @@ void LabelWindow::Draw(HWND window, HDC dc) const {
   // The static draws on its parent's device context, which no region of its own limits:
   // the clip keeps what its text wraps onto, below the first line, from showing.
   const RECT& place = Place();
-  const RECT shown = Drawn();
-  IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
-  DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  const RECT drawn = Drawn();
+  IntersectClipRect(dc, 0, 0, drawn.right - place.left, drawn.bottom - place.top);
+  CallWindowProcW(staticProcedure_, window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                  PRF_CLIENT);
 }
 
-LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR data) {
-  const auto* self = reinterpret_cast<const LabelWindow*>(data);
+LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* self = reinterpret_cast<const LabelWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_SETTEXT: {
       // Stored as the default procedure stores it, without the static's own drawing, which
@@ -107,13 +111,17 @@ LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam
       self->Draw(window, paint.Dc());
       return 0;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, Procedure, id);
-      break;
+    case WM_NCDESTROY: {
+      // The static's last message, and the end of the subclassing.
+      const WNDPROC original = self->staticProcedure_;
+      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      return CallWindowProcW(original, window, message, wParam, lParam);
+    }
     default:
       break;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(self->staticProcedure_, window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -26,10 +26,11 @@ class LabelWindow : public ChildWindow {
   // Draws the label's first line on dc, the label's own device context.
   void Draw(HWND window, HDC dc) const;
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   Label& label_;
+  // The static's own window procedure, which the label's hands on to.
+  WNDPROC staticProcedure_ = nullptr;
 };
 
 }  // namespace vantrel::toolkit::win32
