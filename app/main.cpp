@@ -3,11 +3,11 @@
 
 #include "inspector/frm_main.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "window_system/win32_window_system.h"
+#include "window_system/win32/win32_window_system.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  vantrel::Win32WindowSystem windows;
-  vantrel::toolkit::Win32Desktop desktop(instance);
+  vantrel::window_system::win32::Win32WindowSystem windows;
+  vantrel::toolkit::win32::Win32Desktop desktop(instance);
   vantrel::frmMain form(windows, desktop);
   desktop.Show(form, nullptr);
   return desktop.Run();

@@ -22,7 +22,7 @@
 #include "common/number_text.h"
 #include "common/utf.h"
 #include "toolkit/win32/win32_resources.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
 namespace vantrel {
 namespace {

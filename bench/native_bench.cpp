@@ -10,10 +10,12 @@
 
 #include "inspector/frm_main.h"
 #include "toolkit/headless/headless_desktop.h"
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 namespace vantrel {
 namespace {
+
+using window_system::simulated::SimulatedWindowSystem;
 
 using Call = SimulatedWindowSystem::Call;
 
@@ -63,7 +65,7 @@ class Inspector {
   }
 
   SimulatedWindowSystem windows;
-  toolkit::HeadlessDesktop desktop;
+  toolkit::headless::HeadlessDesktop desktop;
   frmMain form{windows, desktop};
 };
 

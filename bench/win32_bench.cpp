@@ -20,11 +20,15 @@
 #include "inspector/frm_main.h"
 #include "toolkit/win32/win32_desktop.h"
 #include "toolkit/win32/win32_resources.h"
-#include "window_system/win32_handle.h"
-#include "window_system/win32_window_system.h"
+#include "common/win32_handle.h"
+#include "window_system/win32/win32_window_system.h"
 
 namespace vantrel {
 namespace {
+
+using window_system::kTextBufferLength;
+using window_system::kTextQueryCount;
+using window_system::win32::Win32WindowSystem;
 
 using toolkit::win32::UniqueWindow;
 using toolkit::win32::WindowClass;
@@ -346,7 +350,7 @@ int Fail(const char* what) {
 int Run() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RecordingWindowSystem windows;
-  toolkit::Win32Desktop desktop(instance);
+  toolkit::win32::Win32Desktop desktop(instance);
   frmMain form(windows, desktop);
   desktop.Show(form, nullptr);
   const HWND formWindow = ToHwnd(form.hWnd());

@@ -5,30 +5,21 @@
 #include "common/numeric_text.h"
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main.h"
-#include "window_system/mod_gen.h"
+#include "inspector/mod_gen.h"
 
 namespace vantrel {
 
 using namespace handle_dialog;
 
-frmLoad::frmLoad(frmMain& main, WindowSystem& windows, toolkit::Desktop& desktop)
+frmLoad::frmLoad(frmMain& main, window_system::WindowSystem& windows, toolkit::Desktop& desktop)
     : Form("frmLoad", HandleDialogDesign()),
-      Label1("Label1", -1, kLabel1Design),
-      Text1("Text1", kText1Design),
-      Command1("Command1", kCommand1Design),
-      Command2("Command2", kCommand2Design),
+      Label1(*this, "Label1", kLabel1Id, kLabel1Design),
+      Text1(*this, "Text1", kText1Id, kText1Design),
+      Command1(*this, "Command1", kCommand1Id, kCommand1Design),
+      Command2(*this, "Command2", kCommand2Id, kCommand2Design),
       main_(main),
       windows_(windows),
       desktop_(desktop) {
-  Label1.SetControlId(kLabel1Id);
-  Text1.SetControlId(kText1Id);
-  Command1.SetControlId(kCommand1Id);
-  Command2.SetControlId(kCommand2Id);
-  Register(Label1);
-  Register(Text1);
-  Register(Command1);
-  Register(Command2);
-
   onLoad = [this] { Form_Load(); };
   onUnload = [this] { Form_Unload(); };
   Text1.onKeyPress = [this](std::int16_t& keyAscii) { Text1_KeyPress(keyAscii); };

@@ -12,8 +12,9 @@ class frmMain;
 
 class frmLoad : public toolkit::Form {
  public:
-  frmLoad(frmMain& main, WindowSystem& windows, toolkit::Desktop& desktop);
+  frmLoad(frmMain& main, window_system::WindowSystem& windows, toolkit::Desktop& desktop);
 
+  // The controls, in the order the form registers them.
   toolkit::Label Label1;
   toolkit::TextBox Text1;
   toolkit::CommandButton Command1;
@@ -27,7 +28,7 @@ class frmLoad : public toolkit::Form {
   void Command2_Click();
 
   frmMain& main_;
-  WindowSystem& windows_;
+  window_system::WindowSystem& windows_;
   toolkit::Desktop& desktop_;
 };
 

@@ -3,47 +3,28 @@
 #include "common/module1.h"
 #include "handle_dialog/frm_load.h"
 #include "inspector/frm_main_layout.h"
-#include "window_system/mod_gen.h"
+#include "inspector/mod_gen.h"
 
 namespace vantrel {
 
 using namespace inspector;
 
-frmMain::frmMain(WindowSystem& windows, toolkit::Desktop& desktop)
+frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop)
     : Form("frmMain", MainFormDesign()),
-      Label1("Label1", kLabel1Design),
-      Label2("Label2", kLabel2Design),
-      Line1("Line1", kLine1Design),
-      Check1("Check1", kCheck1Design),
-      Check2("Check2", kCheck2Design),
-      Check3("Check3", kCheck3Design),
-      Timer1("Timer1", {.interval = 50, .tag = "10"}),
-      mnuPause("mnuPause", {"Pause", kMnuPauseId}),
-      mnuOnTop("mnuOnTop", {"Keep me on top", kMnuOnTopId, true}),
-      mnuLoadhWnd("mnuLoadhWnd", {"Specify hWnd...", kMnuLoadhWndId}),
-      mnuExit("mnuExit", {"Exit", kMnuExitId}),
-      mnuMain("mnuMain", "mnuMain", false, {&mnuPause, &mnuOnTop, &mnuLoadhWnd, &mnuExit}),
+      Label1(*this, "Label1", kLabel1FirstId, kLabel1Design),
+      Label2(*this, "Label2", kLabel2FirstId, kLabel2Design),
+      Line1(*this, "Line1", kLine1Design),
+      Check1(*this, "Check1", kCheck1Id, kCheck1Design),
+      Check2(*this, "Check2", kCheck2Id, kCheck2Design),
+      Check3(*this, "Check3", kCheck3Id, kCheck3Design),
+      Timer1(*this, "Timer1", {.interval = 50, .tag = "10"}),
+      mnuPause(*this, "mnuPause", {"Pause", kMnuPauseId}),
+      mnuOnTop(*this, "mnuOnTop", {"Keep me on top", kMnuOnTopId, true}),
+      mnuLoadhWnd(*this, "mnuLoadhWnd", {"Specify hWnd...", kMnuLoadhWndId}),
+      mnuExit(*this, "mnuExit", {"Exit", kMnuExitId}),
+      mnuMain(*this, "mnuMain", {&mnuPause, &mnuOnTop, &mnuLoadhWnd, &mnuExit}),
       windows_(windows),
       desktop_(desktop) {
-  Label1.SetControlIds(kLabel1FirstId);
-  Label2.SetControlIds(kLabel2FirstId);
-  Check1.SetControlId(kCheck1Id);
-  Check2.SetControlId(kCheck2Id);
-  Check3.SetControlId(kCheck3Id);
-
-  RegisterArray(Label1);
-  RegisterArray(Label2);
-  RegisterArray(Line1);
-  Register(Check1);
-  Register(Check2);
-  Register(Check3);
-  Register(Timer1);
-  Register(mnuPause);
-  Register(mnuOnTop);
-  Register(mnuLoadhWnd);
-  Register(mnuExit);
-  Register(mnuMain);
-
   onLoad = [this] { Form_Load(); };
   onMouseUp = [this](const toolkit::MouseEvent& e) { Form_MouseUp(e); };
   Label1.onMouseUp = [this](int index, const toolkit::MouseEvent& e) { Label1_MouseUp(index, e); };

@@ -16,7 +16,7 @@ class frmLoad;
 
 class frmMain : public toolkit::Form {
  public:
-  frmMain(WindowSystem& windows, toolkit::Desktop& desktop);
+  frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop);
   ~frmMain() override;
 
   // Writes the report about hWnd, and about its parents as the check boxes allow.
@@ -30,6 +30,7 @@ class frmMain : public toolkit::Form {
   // The open handle entry dialog, or null.
   frmLoad* HandleDialog() const;
 
+  // The controls, in the order the form registers them.
   toolkit::LabelArray Label1;
   toolkit::LabelArray Label2;
   toolkit::LineArray Line1;
@@ -60,7 +61,7 @@ class frmMain : public toolkit::Form {
   void PausedReload();
   std::int16_t CountParents(WindowHandle hWnd);
 
-  WindowSystem& windows_;
+  window_system::WindowSystem& windows_;
   toolkit::Desktop& desktop_;
   std::unique_ptr<frmLoad> dialog_;
 };

@@ -2,7 +2,7 @@
 #include "common/module1.h"
 #include "handle_dialog/frm_load.h"
 #include "inspector/frm_main.h"
-#include "window_system/mod_gen.h"
+#include "inspector/mod_gen.h"
 
 namespace vantrel {
 

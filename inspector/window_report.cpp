@@ -146,8 +146,8 @@ std::string ProductText(std::int64_t a, std::int64_t b) {
 // needs it; the rectangle is the caller's, shared with the sections written before.
 class SectionWriter {
  public:
-  SectionWriter(WindowSystem& windows, toolkit::LabelArray& labels, WindowHandle window, Rect& rect,
-                std::function<std::int16_t()> countParents)
+  SectionWriter(window_system::WindowSystem& windows, toolkit::LabelArray& labels,
+                WindowHandle window, Rect& rect, std::function<std::int16_t()> countParents)
       : windows_(windows),
         labels_(labels),
         window_(window),
@@ -202,7 +202,7 @@ class SectionWriter {
     return rect_;
   }
 
-  WindowSystem& windows_;
+  window_system::WindowSystem& windows_;
   toolkit::LabelArray& labels_;
   WindowHandle window_;
   Rect& rect_;

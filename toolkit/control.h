@@ -1,6 +1,8 @@
 // The controls of the forms toolkit. A control holds its own state; a platform binding,
 // when one is attached, is told of every change so it can reflect it onto a real window.
 // Without a binding (headless use) the state is all there is, and tests raise events.
+// Every control is made with the form it belongs to and registers with it there, so a
+// form's member declarations are its list of controls, in order.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,7 @@ struct TwipsRect {
   int height = 0;
 };
 
-enum class Property { Caption, Value, Enabled, Text, Checked, ClientHeight };
+enum class Property { Caption, Enabled, Text, Checked, ClientHeight };
 
 enum class ControlKind {
   Form,
@@ -34,6 +36,8 @@ enum class ControlKind {
   Menu,
   MenuEntry
 };
+
+class Form;
 
 class Binding {
  public:
@@ -54,14 +58,15 @@ class Control {
 
   // The ID automation and tests find the control's window by; 0 for none.
   int ControlId() const { return controlId_; }
-  void SetControlId(int id) { controlId_ = id; }
 
   void Bind(Binding* binding) { binding_ = binding; }
-  Binding* GetBinding() const { return binding_; }
 
  protected:
-  Control(ControlKind kind, std::string name, int index = -1)
-      : kind_(kind), name_(std::move(name)), index_(index) {}
+  // Registers the control with its form, after those made before it.
+  Control(Form& form, ControlKind kind, std::string name, int index = -1, int controlId = 0);
+  // A form itself.
+  Control(ControlKind kind, std::string name)
+      : kind_(kind), name_(std::move(name)), index_(-1), controlId_(0) {}
   void Notify(Property property) const {
     if (binding_ != nullptr) binding_->Changed(property);
   }
@@ -70,7 +75,7 @@ class Control {
   ControlKind kind_;
   std::string name_;
   int index_;
-  int controlId_ = 0;
+  int controlId_;
   Binding* binding_ = nullptr;
 };
 
@@ -97,8 +102,11 @@ struct LabelArgs {
 
 class Label : public Control {
  public:
-  Label(std::string name, int index, const LabelArgs& args)
-      : Control(ControlKind::Label, std::move(name), index), args_(args) {}
+  Label(Form& form, std::string name, int controlId, const LabelArgs& args)
+      : Label(form, std::move(name), -1, controlId, args) {}
+  // A member of a control array.
+  Label(Form& form, std::string name, int index, int controlId, const LabelArgs& args)
+      : Control(form, ControlKind::Label, std::move(name), index, controlId), args_(args) {}
 
   const std::string& Caption() const { return args_.caption; }
   // Setting the caption it already has leaves the window untouched.
@@ -121,14 +129,22 @@ class Label : public Control {
   LabelArgs args_;
 };
 
-// Members of a control array are built in place once and never move, so bindings and
-// handlers may keep references to them.
+// Members of a control array are built in place once, in order, and never move, so
+// bindings and handlers may keep references to them.
 template <typename T, typename Args>
 class ControlArray {
  public:
-  ControlArray(const std::string& name, std::span<const Args> design) {
+  ControlArray(Form& form, const std::string& name, std::span<const Args> design) {
     int index = 0;
-    for (const Args& args : design) items_.emplace_back(name, index++, args);
+    for (const Args& args : design) items_.emplace_back(form, name, index++, args);
+  }
+  // Member i gets the control ID firstId + i.
+  ControlArray(Form& form, const std::string& name, int firstId, std::span<const Args> design) {
+    int index = 0;
+    for (const Args& args : design) {
+      items_.emplace_back(form, name, index, firstId + index, args);
+      ++index;
+    }
   }
   ControlArray(const ControlArray&) = delete;
   ControlArray& operator=(const ControlArray&) = delete;
@@ -136,10 +152,6 @@ class ControlArray {
   T& operator[](int index) { return items_.at(static_cast<std::size_t>(index)); }
   const T& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
   int Count() const { return static_cast<int>(items_.size()); }
-  // Member i gets the control ID firstId + i.
-  void SetControlIds(int firstId) {
-    for (T& item : items_) item.SetControlId(firstId + item.Index());
-  }
   auto begin() { return items_.begin(); }
   auto end() { return items_.end(); }
   auto begin() const { return items_.begin(); }
@@ -152,8 +164,8 @@ class ControlArray {
 // One MouseUp handler serves every label of the array and is given the label's index.
 class LabelArray : public ControlArray<Label, LabelArgs> {
  public:
-  LabelArray(const std::string& name, std::span<const LabelArgs> design)
-      : ControlArray(name, design) {
+  LabelArray(Form& form, const std::string& name, int firstId, std::span<const LabelArgs> design)
+      : ControlArray(form, name, firstId, design) {
     for (Label& label : *this) {
       label.onMouseUp = [this, index = label.Index()](const MouseEvent& e) {
         if (onMouseUp) onMouseUp(index, e);
@@ -173,8 +185,11 @@ struct LineArgs {
 // A one-pixel solid rule in the window-text colour; it takes no input.
 class Line : public Control {
  public:
-  Line(std::string name, int index, const LineArgs& args)
-      : Control(ControlKind::Line, std::move(name), index), args_(args) {}
+  Line(Form& form, std::string name, const LineArgs& args)
+      : Line(form, std::move(name), -1, args) {}
+  // A member of a control array.
+  Line(Form& form, std::string name, int index, const LineArgs& args)
+      : Control(form, ControlKind::Line, std::move(name), index), args_(args) {}
   const LineArgs& Ends() const { return args_; }
 
  private:
@@ -191,8 +206,8 @@ struct CheckBoxArgs {
 // A caption-less two-state check box. Only the user changes its value.
 class CheckBox : public Control {
  public:
-  CheckBox(std::string name, const CheckBoxArgs& args)
-      : Control(ControlKind::CheckBox, std::move(name)), args_(args) {}
+  CheckBox(Form& form, std::string name, int controlId, const CheckBoxArgs& args)
+      : Control(form, ControlKind::CheckBox, std::move(name), -1, controlId), args_(args) {}
 
   int Value() const { return value_; }
   const TwipsRect& Box() const { return args_.box; }
@@ -220,8 +235,8 @@ struct TimerArgs {
 
 class Timer : public Control {
  public:
-  Timer(std::string name, TimerArgs args)
-      : Control(ControlKind::Timer, std::move(name)), args_(std::move(args)) {}
+  Timer(Form& form, std::string name, TimerArgs args)
+      : Control(form, ControlKind::Timer, std::move(name)), args_(std::move(args)) {}
 
   int Interval() const { return args_.interval; }
   bool Enabled() const { return args_.enabled; }
@@ -250,8 +265,9 @@ struct TextBoxArgs {
 // which may replace it; 0 means the box discards it.
 class TextBox : public Control {
  public:
-  TextBox(std::string name, TextBoxArgs args)
-      : Control(ControlKind::TextBox, std::move(name)), args_(std::move(args)) {}
+  TextBox(Form& form, std::string name, int controlId, TextBoxArgs args)
+      : Control(form, ControlKind::TextBox, std::move(name), -1, controlId),
+        args_(std::move(args)) {}
 
   const std::string& Text() const { return args_.text; }
   void SetText(std::string text) {
@@ -285,8 +301,9 @@ struct CommandButtonArgs {
 
 class CommandButton : public Control {
  public:
-  CommandButton(std::string name, CommandButtonArgs args)
-      : Control(ControlKind::CommandButton, std::move(name)), args_(std::move(args)) {}
+  CommandButton(Form& form, std::string name, int controlId, CommandButtonArgs args)
+      : Control(form, ControlKind::CommandButton, std::move(name), -1, controlId),
+        args_(std::move(args)) {}
 
   const std::string& Caption() const { return args_.caption; }
   const TwipsRect& Box() const { return args_.box; }
@@ -309,8 +326,8 @@ struct MenuEntryArgs {
 
 class MenuEntry : public Control {
  public:
-  MenuEntry(std::string name, MenuEntryArgs args)
-      : Control(ControlKind::MenuEntry, std::move(name)), args_(std::move(args)) {}
+  MenuEntry(Form& form, std::string name, MenuEntryArgs args)
+      : Control(form, ControlKind::MenuEntry, std::move(name)), args_(std::move(args)) {}
 
   const std::string& Caption() const { return args_.caption; }
   void SetCaption(std::string caption) {
@@ -335,23 +352,15 @@ class MenuEntry : public Control {
   MenuEntryArgs args_;
 };
 
-// A top-level menu; a hidden one gives its form no menu bar and is shown only as a popup.
+// A menu that gives its form no menu bar: it is shown only as a popup.
 class Menu : public Control {
  public:
-  Menu(std::string name, std::string caption, bool visible,
-       std::initializer_list<MenuEntry*> entries)
-      : Control(ControlKind::Menu, std::move(name)),
-        caption_(std::move(caption)),
-        visible_(visible),
-        entries_(entries) {}
+  Menu(Form& form, std::string name, std::initializer_list<MenuEntry*> entries)
+      : Control(form, ControlKind::Menu, std::move(name)), entries_(entries) {}
 
-  const std::string& Caption() const { return caption_; }
-  bool Visible() const { return visible_; }
   const std::vector<MenuEntry*>& Entries() const { return entries_; }
 
  private:
-  std::string caption_;
-  bool visible_;
   std::vector<MenuEntry*> entries_;
 };
 

@@ -2,6 +2,11 @@
 
 namespace vantrel::toolkit {
 
+Control::Control(Form& form, ControlKind kind, std::string name, int index, int controlId)
+    : kind_(kind), name_(std::move(name)), index_(index), controlId_(controlId) {
+  form.controls_.push_back(this);
+}
+
 Form::Form(std::string name, FormArgs design)
     : Control(ControlKind::Form, std::move(name)),
       design_(std::move(design)),

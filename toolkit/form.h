@@ -81,7 +81,7 @@ class Form : public Control {
   // ignores them too. Returns whether an entry took the command.
   bool MenuCommand(int commandId);
 
-  // Every control of the form, in the order the form registered them.
+  // Every control of the form, in the order they were made: the order of its members.
   const std::vector<Control*>& Controls() const { return controls_; }
   // The control of that name (and index, for a member of a control array), or null.
   Control* Find(std::string_view name, int index = -1) const;
@@ -89,13 +89,9 @@ class Form : public Control {
  protected:
   Form(std::string name, FormArgs design);
 
-  void Register(Control& control) { controls_.push_back(&control); }
-  template <typename Array>
-  void RegisterArray(Array& array) {
-    for (auto& member : array) controls_.push_back(&member);
-  }
-
  private:
+  friend class Control;  // registers each control as it is made
+
   FormArgs design_;
   std::string caption_;
   bool enabled_ = true;

@@ -2,10 +2,10 @@
 
 #include "common/utf.h"
 
-namespace vantrel {
+namespace vantrel::window_system {
 
 std::string ReadTextBuffer(std::u16string_view buffer) {
   return Utf16ToUtf8(buffer.substr(0, buffer.find(u'\0')));
 }
 
-}  // namespace vantrel
+}  // namespace vantrel::window_system

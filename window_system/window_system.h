@@ -8,7 +8,7 @@
 
 #include "common/types.h"
 
-namespace vantrel {
+namespace vantrel::window_system {
 
 // Insert-after handles and flags that SetWindowPos is given.
 inline constexpr WindowHandle kHwndTopmost{-1};
@@ -41,4 +41,4 @@ class WindowSystem {
                             int cy, std::uint32_t flags) = 0;
 };
 
-}  // namespace vantrel
+}  // namespace vantrel::window_system

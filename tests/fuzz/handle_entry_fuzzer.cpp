@@ -21,10 +21,12 @@
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
 #include "toolkit/headless/headless_desktop.h"
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 namespace vantrel::fuzz {
 namespace {
+
+using window_system::simulated::SimulatedWindowSystem;
 
 constexpr std::string_view kReportTitlePrefix = "Vantrel  -  Info For Window ";
 constexpr std::string_view kPausedSuffix = "   (PAUSED)";
@@ -69,7 +71,7 @@ struct World {
   World& operator=(const World&) = delete;
 
   SimulatedWindowSystem windows;
-  toolkit::HeadlessDesktop desktop;
+  toolkit::headless::HeadlessDesktop desktop;
   frmMain form{windows, desktop};
 };
 
@@ -141,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string titleBefore = world.form.Caption();
   const WindowHandle dialogWindow = dialog->hWnd();
 
-  toolkit::PasteText(dialog->Text1, pasted);
+  toolkit::headless::PasteText(dialog->Text1, pasted);
   dialog->Command1.RaiseClick();
 
   VANTREL_FUZZ_CHECK(world.desktop.Messages().size() <= 1);

@@ -39,11 +39,11 @@ TEST_F(HandleDialogTest, OnlyDigitsAndBackspacePassTheKeyFilter) {
               passes ? static_cast<std::int16_t>(code) : 0)
         << "code " << code;
   }
-  toolkit::TypeText(dialog.Text1,
-                    u"1a2-3.4 5\r\x1B"
-                    u"6789012345");
+  toolkit::headless::TypeText(dialog.Text1,
+                              u"1a2-3.4 5\r\x1B"
+                              u"6789012345");
   EXPECT_EQ(dialog.Text1.Text(), "1234567890") << "at most ten characters";
-  toolkit::TypeCharacter(dialog.Text1, u'\b');
+  toolkit::headless::TypeCharacter(dialog.Text1, u'\b');
   EXPECT_EQ(dialog.Text1.Text(), "123456789");
 }
 
@@ -52,7 +52,7 @@ TEST_F(HandleDialogTest, AnEntryThatNamesNoWindowIsRefusedAndKept) {
   const std::string title = form.Caption();
   for (const char16_t* entry : {u"", u"0", u"77"}) {
     dialog.Text1.UserChangedText("");
-    toolkit::TypeText(dialog.Text1, entry);
+    toolkit::headless::TypeText(dialog.Text1, entry);
     dialog.Command1.RaiseClick();
     ExpectRefused(dialog, dialog.Text1.Text(), title);
   }
@@ -62,7 +62,7 @@ TEST_F(HandleDialogTest, AnEntryThatNamesNoWindowIsRefusedAndKept) {
 TEST_F(HandleDialogTest, AValidEntryPausesTitlesReportsAndCloses) {
   windows.CreateWithHandle(WindowHandle{42}, {.text = "Answer", .rect = {1, 1, 2, 2}});
   frmLoad& dialog = Open();
-  toolkit::TypeText(dialog.Text1, u"0042");
+  toolkit::headless::TypeText(dialog.Text1, u"0042");
   dialog.Command1.RaiseClick();
 
   EXPECT_EQ(Module1::Paused, -1);
@@ -85,7 +85,7 @@ TEST_F(HandleDialogTest, WhilePausedTheInfoTitleReplacesAnEarlierOneWithoutResum
   windows.CreateWithHandle(WindowHandle{43}, {.text = "B"});
   for (const char16_t* entry : {u"42", u"43"}) {
     frmLoad& dialog = Open();
-    toolkit::TypeText(dialog.Text1, entry);
+    toolkit::headless::TypeText(dialog.Text1, entry);
     dialog.Command1.RaiseClick();
     EXPECT_EQ(Module1::Paused, -1);
   }
@@ -124,7 +124,7 @@ TEST_F(HandleDialogTest, PastedTextIsCutToTheLimitAndReadAsANumber) {
     Module1::Paused = Module1::kFalse;
     const std::string title = form.Caption();
     frmLoad& dialog = Open();
-    toolkit::PasteText(dialog.Text1, c.pasted);
+    toolkit::headless::PasteText(dialog.Text1, c.pasted);
     EXPECT_EQ(dialog.Text1.Text(), c.entry);
     dialog.Command1.RaiseClick();
     if (c.number == nullptr) {
@@ -146,7 +146,7 @@ TEST_F(HandleDialogTest, CancelAndTheCloseButtonChangeNothingButEnableTheInspect
   const auto captions = Captions();
   for (bool useCancel : {true, false}) {
     frmLoad& dialog = Open();
-    toolkit::TypeText(dialog.Text1, u"42");
+    toolkit::headless::TypeText(dialog.Text1, u"42");
     if (useCancel) {
       dialog.Command2.RaiseClick();
     } else {

@@ -13,9 +13,15 @@
 #include "inspector/frm_main_layout.h"
 #include "printers.h"
 #include "toolkit/headless/headless_desktop.h"
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 namespace vantrel::testing {
+
+using window_system::kHwndNoTopmost;
+using window_system::kHwndTopmost;
+using window_system::kSwpNoMove;
+using window_system::kSwpNoSize;
+using window_system::simulated::SimulatedWindowSystem;
 
 using Call = SimulatedWindowSystem::Call;
 
@@ -79,7 +85,7 @@ class InspectorTest : public ::testing::Test {
 
   SimulatedWindowSystem windows;
   std::set<std::int32_t> ownWindows;
-  toolkit::HeadlessDesktop desktop;
+  toolkit::headless::HeadlessDesktop desktop;
   frmMain form;
 };
 

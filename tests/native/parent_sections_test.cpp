@@ -37,7 +37,7 @@ TEST_F(ParentSectionsTest, BoxesSetTheClientHeightAndReloadOnlyWhilePaused) {
     SCOPED_TRACE(::testing::Message() << "paused " << c.paused << " boxes " << c.check2 << c.check3
                                       << " clicked " << c.clicked + 1);
     SimulatedWindowSystem windows;
-    toolkit::HeadlessDesktop desktop;
+    toolkit::headless::HeadlessDesktop desktop;
     frmMain form(windows, desktop);
     desktop.Show(form, nullptr);
     const WindowHandle shown = windows.Create({.text = "Shown", .rect = {1, 1, 9, 9}});

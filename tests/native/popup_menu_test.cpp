@@ -10,7 +10,7 @@ using PopupMenuTest = InspectorTest;
 
 TEST_F(PopupMenuTest, LoadPutsTheWindowOnTopWithTheFlagsSet) {
   SimulatedWindowSystem windows;
-  toolkit::HeadlessDesktop desktop;
+  toolkit::headless::HeadlessDesktop desktop;
   frmMain form(windows, desktop);
   Module1::OnTop = Module1::kFalse;
   Module1::Paused = Module1::kTrue;

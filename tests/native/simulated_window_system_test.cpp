@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "printers.h"
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 namespace vantrel {
 namespace {
+
+using window_system::kHwndTopmost;
+using window_system::kSwpNoMove;
+using window_system::kSwpNoSize;
+using window_system::simulated::SimulatedWindowSystem;
 
 using Call = SimulatedWindowSystem::Call;
 

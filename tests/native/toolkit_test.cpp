@@ -16,10 +16,17 @@ class RecordingBinding : public Binding {
   std::vector<Property> changes;
 };
 
+// A form for controls that need nothing else.
+class BareForm : public Form {
+ public:
+  BareForm() : Form("frmBare", {}) {}
+};
+
 TEST(ToolkitTest, OnlyRealChangesReachTheBinding) {
-  Label label("Label1", 0, {.caption = "same"});
-  MenuEntry entry("mnu", {.caption = "Pause"});
-  TextBox box("Text1", {});
+  BareForm form;
+  Label label(form, "Label1", 0, {.caption = "same"});
+  MenuEntry entry(form, "mnu", {.caption = "Pause"});
+  TextBox box(form, "Text1", 0, {});
   RecordingBinding binding;
   label.Bind(&binding);
   entry.Bind(&binding);
@@ -41,8 +48,8 @@ TEST(ToolkitTest, OnlyRealChangesReachTheBinding) {
 
 TEST(ToolkitTest, ControlArrayHandlerIsGivenTheMemberIndex) {
   const LabelArgs design[3] = {{.caption = "a"}, {.caption = "b"}, {.caption = "c"}};
-  LabelArray labels("Label2", design);
-  labels.SetControlIds(1100);
+  BareForm form;
+  LabelArray labels(form, "Label2", 1100, design);
   std::vector<std::pair<int, std::int16_t>> seen;
   labels.onMouseUp = [&](int index, const MouseEvent& e) { seen.emplace_back(index, e.button); };
   labels[2].RaiseMouseUp({kRightButton, 0, 0, 0});
@@ -56,8 +63,8 @@ TEST(ToolkitTest, ControlArrayHandlerIsGivenTheMemberIndex) {
 class TestForm : public Form {
  public:
   TestForm()
-      : Form("frmTest", {.caption = "Test"}), entry("mnuGo", {.caption = "Go", .commandId = 7}) {
-    Register(entry);
+      : Form("frmTest", {.caption = "Test"}),
+        entry(*this, "mnuGo", {.caption = "Go", .commandId = 7}) {
     entry.onClick = [this] { ++clicks; };
   }
   MenuEntry entry;
@@ -76,24 +83,25 @@ TEST(ToolkitTest, MenuCommandsReachEntriesOnlyWhileTheFormIsEnabled) {
 }
 
 TEST(ToolkitTest, HeadlessTextBoxEditsLikeThePlatformsBox) {
-  TextBox box("Text1", {.maxLength = 3});
+  BareForm form;
+  TextBox box(form, "Text1", 0, {.maxLength = 3});
   std::vector<std::int16_t> keys;
   box.onKeyPress = [&](std::int16_t& key) {
     keys.push_back(key);
     if (key == 'x') key = 0;
     if (key == 'u') key = 'U';
   };
-  TypeText(box, u"axu\x00e9z");
+  headless::TypeText(box, u"axu\x00e9z");
   EXPECT_EQ(box.Text(), "aU\xC3\xA9") << "x discarded, u replaced, z beyond the limit";
   EXPECT_EQ(keys.size(), 5u) << "every typed character passes KeyPress, even past the limit";
-  TypeCharacter(box, u'\b');
+  headless::TypeCharacter(box, u'\b');
   EXPECT_EQ(box.Text(), "aU");
-  PasteText(box, u"xyz");
+  headless::PasteText(box, u"xyz");
   EXPECT_EQ(box.Text(), "aUx") << "paste goes round KeyPress and is cut to what fits";
 }
 
 TEST(ToolkitTest, ClosingTheLastFormEndsTheProgram) {
-  HeadlessDesktop desktop;
+  headless::HeadlessDesktop desktop;
   TestForm main;
   TestForm dialog;
   int unloads = 0;

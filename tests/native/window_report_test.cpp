@@ -132,7 +132,7 @@ TEST_F(WindowReportTest, AnUntickedBoxLeavesItsLevelAndThoseAboveAlone) {
        {Case{0, 1, 1, 11}, Case{1, 0, 1, 22}, Case{1, 1, 0, 33}, Case{1, 1, 1, 44}}) {
     SCOPED_TRACE(::testing::Message() << c.check1 << c.check2 << c.check3);
     SimulatedWindowSystem windows;
-    toolkit::HeadlessDesktop desktop;
+    toolkit::headless::HeadlessDesktop desktop;
     frmMain form(windows, desktop);
     desktop.Show(form, nullptr);
     if (form.Check1.Value() != c.check1) form.Check1.UserClick();
@@ -194,7 +194,8 @@ TEST_F(WindowReportTest, ShownHandleReadsTheWholeNumberAfterThePrefix) {
         Case{" Window Handle: 12345", 12345}, Case{" Window Handle: -12", -12},
         Case{" Window Handle: -5", -5}, Case{" Window Handle: -2147483648", -2147483648.0},
         Case{"no number here", 0}}) {
-    toolkit::Label label("Label1", 0, {.caption = c.caption});
+    toolkit::Label& label = form.Label1[0];
+    label.SetCaption(c.caption);
     EXPECT_EQ(frmMain::ShownHandle(label), c.shown) << c.caption;
   }
 }

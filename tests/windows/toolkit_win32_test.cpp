@@ -16,7 +16,7 @@
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
 namespace vantrel::toolkit {
 namespace {
@@ -52,33 +52,16 @@ class TestForm : public Form {
  public:
   explicit TestForm(FormArgs design = TestDesign())
       : Form("frmTest", std::move(design)),
-        Label1("Label1", kLabels),
-        Header("Header", -1, {{300, 1050, 1200, 210}, "H", Alignment::Center, true}),
-        Rule("Line1", -1, {150, 1140, 2850, 1140}),
-        Check1("Check1", {{1800, 690, 255, 210}, 1}),
-        Text1("Text1", {{150, 690, 1200, 285}, "", Alignment::Center, 4, 2}),
-        Command1("Command1", {{2100, 690, 750, 330}, "Go", 3}),
-        Timer1("Timer1", {.interval = 20}),
-        mnuGo("mnuGo", {"Go", kMenuCommand}),
-        mnuOther("mnuOther", {"Other \xC3\xA9", kMenuCommand + 1, true}),
-        mnuMain("mnuMain", "mnuMain", false, {&mnuGo, &mnuOther}) {
-    Label1.SetControlIds(kLabelFirstId);
-    Header.SetControlId(kHeaderId);
-    Check1.SetControlId(kCheckId);
-    Text1.SetControlId(kTextId);
-    Command1.SetControlId(kButtonId);
-    // Registered out of tab order on purpose: the tab indexes decide.
-    Register(Command1);
-    RegisterArray(Label1);
-    Register(Header);
-    Register(Rule);
-    Register(Text1);
-    Register(Check1);
-    Register(Timer1);
-    Register(mnuGo);
-    Register(mnuOther);
-    Register(mnuMain);
-
+        Command1(*this, "Command1", kButtonId, {{2100, 690, 750, 330}, "Go", 3}),
+        Label1(*this, "Label1", kLabelFirstId, kLabels),
+        Header(*this, "Header", kHeaderId, {{300, 1050, 1200, 210}, "H", Alignment::Center, true}),
+        Rule(*this, "Line1", {150, 1140, 2850, 1140}),
+        Text1(*this, "Text1", kTextId, {{150, 690, 1200, 285}, "", Alignment::Center, 4, 2}),
+        Check1(*this, "Check1", kCheckId, {{1800, 690, 255, 210}, 1}),
+        Timer1(*this, "Timer1", {.interval = 20}),
+        mnuGo(*this, "mnuGo", {"Go", kMenuCommand}),
+        mnuOther(*this, "mnuOther", {"Other \xC3\xA9", kMenuCommand + 1, true}),
+        mnuMain(*this, "mnuMain", {&mnuGo, &mnuOther}) {
     Text1.onKeyPress = [](std::int16_t& key) {
       if (key == 'a') {
         key = 'b';
@@ -106,12 +89,13 @@ class TestForm : public Form {
     MouseEvent event;
   };
 
+  // Made out of tab order on purpose: the tab indexes decide.
+  CommandButton Command1;
   LabelArray Label1;
   Label Header;
   Line Rule;
-  CheckBox Check1;
   TextBox Text1;
-  CommandButton Command1;
+  CheckBox Check1;
   Timer Timer1;
   MenuEntry mnuGo;
   MenuEntry mnuOther;
@@ -205,7 +189,7 @@ class ToolkitWin32Test : public ::testing::Test {
   HWND Item(int id) const { return GetDlgItem(window, id); }
 
   TestForm form;
-  Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
   HWND window = nullptr;
 };
 

@@ -12,11 +12,17 @@
 #include <vector>
 
 #include "common/utf.h"
-#include "window_system/win32_handle.h"
-#include "window_system/win32_window_system.h"
+#include "common/win32_handle.h"
+#include "window_system/win32/win32_window_system.h"
 
 namespace vantrel {
 namespace {
+
+using window_system::kHwndNoTopmost;
+using window_system::kHwndTopmost;
+using window_system::kSwpNoMove;
+using window_system::kSwpNoSize;
+using window_system::win32::Win32WindowSystem;
 
 struct WindowDestroyer {
   void operator()(HWND window) const {

@@ -2,7 +2,7 @@
 
 #include "common/utf.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::headless {
 
 HeadlessDesktop::HeadlessDesktop(std::function<WindowHandle(const Form&)> createWindow,
                                  std::function<void(const Form&)> destroyWindow)
@@ -74,4 +74,4 @@ void PasteText(TextBox& box, std::u16string_view text) {
   Insert(box, text);
 }
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::headless

@@ -9,7 +9,7 @@
 
 #include "toolkit/desktop.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::headless {
 
 class HeadlessDesktop : public Desktop {
  public:
@@ -63,4 +63,4 @@ void TypeText(TextBox& box, std::u16string_view characters);
 // Paste goes round KeyPress and is cut to what still fits.
 void PasteText(TextBox& box, std::u16string_view text);
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::headless

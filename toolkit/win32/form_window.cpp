@@ -1,14 +1,12 @@
 #include "toolkit/win32/form_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "common/utf.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
 namespace vantrel::toolkit::win32 {
 namespace {
@@ -20,24 +18,6 @@ DWORD FormExStyle(const FormArgs& design) {
   if (design.toolWindow) exStyle |= WS_EX_TOOLWINDOW;
   if (design.showInTaskbar) exStyle |= WS_EX_APPWINDOW;
   return exStyle;
-}
-
-class HandlerScope {
- public:
-  explicit HandlerScope(FormHost& host) : host_(host) { host_.EnterHandler(); }
-  ~HandlerScope() { host_.LeaveHandler(); }
-  HandlerScope(const HandlerScope&) = delete;
-  HandlerScope& operator=(const HandlerScope&) = delete;
-
- private:
-  FormHost& host_;
-};
-
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(length, 0)));
-  return text;
 }
 
 void SetText(HWND window, const std::string& text) {
@@ -54,104 +34,7 @@ UniqueFont MakeFont(const Font& font, UINT dpi) {
   return UniqueFont(CreateFontIndirectW(&logFont));
 }
 
-bool Focusable(ControlKind kind) {
-  return kind == ControlKind::CheckBox || kind == ControlKind::TextBox ||
-         kind == ControlKind::CommandButton;
-}
-
-int TabIndexOf(const Control& control) {
-  switch (control.Kind()) {
-    case ControlKind::CheckBox:
-      return static_cast<const CheckBox&>(control).TabIndex();
-    case ControlKind::TextBox:
-      return static_cast<const TextBox&>(control).TabIndex();
-    case ControlKind::CommandButton:
-      return static_cast<const CommandButton&>(control).TabIndex();
-    default:
-      return 0;
-  }
-}
-
-TwipsRect BoxOf(const Control& control) {
-  switch (control.Kind()) {
-    case ControlKind::Label:
-      return static_cast<const Label&>(control).Box();
-    case ControlKind::CheckBox:
-      return static_cast<const CheckBox&>(control).Box();
-    case ControlKind::TextBox:
-      return static_cast<const TextBox&>(control).Box();
-    case ControlKind::CommandButton:
-      return static_cast<const CommandButton&>(control).Box();
-    default:
-      return {};
-  }
-}
-
-DWORD StaticStyle(const Label& label) {
-  // SS_LEFT and its siblings wrap words in the box; a single line is SS_LEFTNOWORDWRAP on
-  // the left and SS_CENTERIMAGE with the other alignments.
-  const DWORD singleLine = label.WordWrap() ? 0 : SS_CENTERIMAGE;
-  switch (label.GetAlignment()) {
-    case Alignment::Right:
-      return SS_RIGHT | singleLine;
-    case Alignment::Center:
-      return SS_CENTER | singleLine;
-    case Alignment::Left:
-      break;
-  }
-  return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
-}
-
-DWORD EditAlignment(Alignment alignment) {
-  switch (alignment) {
-    case Alignment::Right:
-      return ES_RIGHT;
-    case Alignment::Center:
-      return ES_CENTER;
-    case Alignment::Left:
-      break;
-  }
-  return ES_LEFT;
-}
-
-// How a control's window is made: class, styles and initial text.
-struct ChildDesign {
-  const wchar_t* className;
-  DWORD style;
-  DWORD exStyle;
-  std::string text;
-};
-
-ChildDesign DesignOf(const Control& control) {
-  switch (control.Kind()) {
-    case ControlKind::Label: {
-      // No SS_NOTIFY: the static stays transparent to the mouse, so clicks reach the form,
-      // which hands them to the label.
-      const auto& label = static_cast<const Label&>(control);
-      return {L"Static", StaticStyle(label), 0, label.Caption()};
-    }
-    case ControlKind::CheckBox:
-      return {L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 0, ""};
-    case ControlKind::TextBox: {
-      const auto& box = static_cast<const TextBox&>(control);
-      return {L"Edit", EditAlignment(box.GetAlignment()) | ES_AUTOHSCROLL | WS_TABSTOP,
-              WS_EX_CLIENTEDGE, box.Text()};
-    }
-    case ControlKind::CommandButton: {
-      // Never BS_DEFPUSHBUTTON: Enter presses no button.
-      const auto& button = static_cast<const CommandButton&>(control);
-      return {L"Button", BS_PUSHBUTTON | WS_TABSTOP, 0, button.Caption()};
-    }
-    default:
-      return {nullptr, 0, 0, ""};
-  }
-}
-
 }  // namespace
-
-void ChildWindow::Changed(Property property) {
-  owner_.ChildChanged(*this, property);
-}
 
 FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instance)
     : host_(host), form_(&form) {
@@ -216,56 +99,30 @@ void FormWindow::Close() {
 }
 
 void FormWindow::CreateChildren(HINSTANCE instance) {
-  std::vector<Control*> focusable;
-  std::vector<Control*> labels;
+  std::vector<std::unique_ptr<ChildWindow>> focusable;
+  std::vector<std::unique_ptr<ChildWindow>> others;
   for (Control* control : form_->Controls()) {
-    switch (control->Kind()) {
-      case ControlKind::Label:
-        labels.push_back(control);
-        break;
-      case ControlKind::Line:
-        lines_.push_back(static_cast<const Line*>(control));
-        break;
-      case ControlKind::Timer:
-        timers_.push_back(static_cast<Timer*>(control));
-        break;
-      default:
-        if (Focusable(control->Kind())) focusable.push_back(control);
-        break;
+    if (control->Kind() == ControlKind::Line) {
+      lines_.push_back(static_cast<const Line*>(control));
+    } else if (control->Kind() == ControlKind::Timer) {
+      timers_.push_back(static_cast<Timer*>(control));
+    } else if (std::unique_ptr<ChildWindow> child = MakeChildWindow(*this, *control)) {
+      (child->Focusable() ? focusable : others).push_back(std::move(child));
     }
   }
   // Tab moves through the children in z-order, and windows made earlier lie above later
   // ones: so the focusable controls come first, in tab order, and above every label, as
-  // windowed controls lie above lightweight ones.
-  std::stable_sort(focusable.begin(), focusable.end(), [](const Control* a, const Control* b) {
-    return TabIndexOf(*a) < TabIndexOf(*b);
-  });
-  for (Control* control : focusable) CreateChild(*control, instance);
-  for (auto it = labels.rbegin(); it != labels.rend(); ++it) CreateChild(**it, instance);
-}
-
-HWND FormWindow::CreateChild(Control& control, HINSTANCE instance) {
-  const ChildDesign design = DesignOf(control);
-  const RECT place = TwipsToPixels(BoxOf(control), dpi_);
-  const HWND window = CreateWindowExW(
-      design.exStyle, design.className, ToWide(design.text).c_str(),
-      WS_CHILD | WS_VISIBLE | design.style, place.left, place.top, place.right - place.left,
-      place.bottom - place.top, hwnd_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.ControlId())), instance, nullptr);
-  if (window == nullptr) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "CreateWindowExW " + control.Name());
+  // windowed controls lie above lightweight ones; of the labels the last registered lies
+  // on top.
+  std::stable_sort(focusable.begin(), focusable.end(),
+                   [](const auto& a, const auto& b) { return *a->TabIndex() < *b->TabIndex(); });
+  std::reverse(others.begin(), others.end());
+  for (auto* group : {&focusable, &others}) {
+    for (std::unique_ptr<ChildWindow>& child : *group) {
+      child->Create(instance);
+      children_.push_back(std::move(child));
+    }
   }
-  auto child = std::make_unique<ChildWindow>(*this, control, window);
-  child->SetPlace(place);
-  if (control.Kind() == ControlKind::TextBox) {
-    const auto& box = static_cast<const TextBox&>(control);
-    if (box.MaxLength() > 0)
-      SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(box.MaxLength()), 0);
-    SetWindowSubclass(window, TextBoxProcedure, 0, reinterpret_cast<DWORD_PTR>(child.get()));
-  }
-  children_.push_back(std::move(child));
-  return window;
 }
 
 SIZE FormWindow::OuterSize() const {
@@ -300,12 +157,7 @@ void FormWindow::PlaceWindow(HWND owner) {
 }
 
 void FormWindow::PlaceChildren() {
-  for (const auto& child : children_) {
-    const RECT place = TwipsToPixels(BoxOf(child->GetControl()), dpi_);
-    child->SetPlace(place);
-    SetWindowPos(child->Handle(), nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  for (const auto& child : children_) child->Reposition();
 }
 
 void FormWindow::ApplyFont() {
@@ -323,7 +175,7 @@ ChildWindow* FormWindow::FindChild(HWND window) const {
 
 HWND FormWindow::FirstTabStop() const {
   for (const auto& child : children_) {
-    if (Focusable(child->GetControl().Kind()) && IsWindowEnabled(child->Handle())) {
+    if (child->Focusable() && IsWindowEnabled(child->Handle())) {
       return child->Handle();
     }
   }
@@ -349,22 +201,6 @@ void FormWindow::FormChanged(Property property) {
     }
     default:
       break;
-  }
-}
-
-void FormWindow::ChildChanged(ChildWindow& child, Property property) {
-  Control& control = child.GetControl();
-  if (control.Kind() == ControlKind::Label && property == Property::Caption) {
-    const auto& label = static_cast<const Label&>(control);
-    SetText(child.Handle(), label.Caption());
-    // A transparent label paints no background, so the form repaints what lies under it
-    // to take the old text away. Only the label's own box: the row it shares with the
-    // label below repaints that one as well.
-    if (!label.Opaque()) {
-      RedrawWindow(hwnd_, &child.Place(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
-  } else if (control.Kind() == ControlKind::TextBox && property == Property::Text) {
-    SetText(child.Handle(), static_cast<const TextBox&>(control).Text());
   }
 }
 
@@ -446,27 +282,7 @@ void FormWindow::OnCommand(int id, HWND control, UINT code) {
     form_->MenuCommand(id);
     return;
   }
-  ChildWindow* child = FindChild(control);
-  if (child == nullptr) return;
-  Control& target = child->GetControl();
-  switch (target.Kind()) {
-    case ControlKind::CheckBox:
-      if (code == BN_CLICKED) {
-        const bool checked = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        static_cast<CheckBox&>(target).UserSetValue(checked ? 1 : 0);
-      }
-      break;
-    case ControlKind::CommandButton:
-      if (code == BN_CLICKED) static_cast<CommandButton&>(target).RaiseClick();
-      break;
-    case ControlKind::TextBox:
-      if (code == EN_CHANGE) {
-        static_cast<TextBox&>(target).UserChangedText(FromWide(WindowText(control)));
-      }
-      break;
-    default:
-      break;
-  }
+  if (ChildWindow* child = FindChild(control)) child->OnCommand(code);
 }
 
 void FormWindow::OnTimer(UINT_PTR id) {
@@ -481,13 +297,12 @@ void FormWindow::OnButtonUp(std::int16_t button, UINT keys, POINT point) {
   // Labels take no mouse input of their own; the topmost one under the point gets the
   // event, in its own coordinates.
   for (const auto& child : children_) {
-    if (child->GetControl().Kind() != ControlKind::Label) continue;
     const RECT& place = child->Place();
     if (PtInRect(&place, point) == FALSE) continue;
-    static_cast<Label&>(child->GetControl())
-        .RaiseMouseUp(MouseEvent{button, shift, static_cast<float>(point.x - place.left),
-                                 static_cast<float>(point.y - place.top)});
-    return;
+    if (child->OnFormMouseUp(MouseEvent{button, shift, static_cast<float>(point.x - place.left),
+                                        static_cast<float>(point.y - place.top)})) {
+      return;
+    }
   }
   form_->RaiseMouseUp(
       MouseEvent{button, shift, static_cast<float>(point.x), static_cast<float>(point.y)});
@@ -509,10 +324,8 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
 void FormWindow::OnPaint() {
   const PaintScope paint(hwnd_);
   const HDC dc = paint.Dc();
-  // An opaque label hides the part of a rule that runs under it.
   for (const auto& child : children_) {
-    if (child->GetControl().Kind() != ControlKind::Label) continue;
-    if (!static_cast<const Label&>(child->GetControl()).Opaque()) continue;
+    if (!child->HidesRules()) continue;
     const RECT& place = child->Place();
     ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
   }
@@ -533,15 +346,8 @@ void FormWindow::OnPaint() {
 }
 
 HBRUSH FormWindow::OnCtlColorStatic(HDC dc, HWND control) {
-  const ChildWindow* child = FindChild(control);
-  if (child == nullptr || child->GetControl().Kind() != ControlKind::Label) return nullptr;
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  if (!static_cast<const Label&>(child->GetControl()).Opaque()) {
-    SetBkMode(dc, TRANSPARENT);
-    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  }
-  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-  return GetSysColorBrush(COLOR_BTNFACE);
+  ChildWindow* child = FindChild(control);
+  return child != nullptr ? child->OnCtlColorStatic(dc) : nullptr;
 }
 
 void FormWindow::OnClose() {
@@ -566,30 +372,6 @@ void FormWindow::OnNcDestroy() {
   // Destroyed already, whether by Close() or along with its owner: nothing left to destroy.
   static_cast<void>(window_.release());
   hwnd_ = nullptr;
-}
-
-LRESULT CALLBACK FormWindow::TextBoxProcedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam, UINT_PTR id, DWORD_PTR data) {
-  switch (message) {
-    case WM_CHAR: {
-      auto* child = reinterpret_cast<ChildWindow*>(data);
-      auto& box = static_cast<TextBox&>(child->GetControl());
-      std::int16_t key = 0;
-      {
-        const HandlerScope scope(child->Owner().host_);
-        key = box.RaiseKeyPress(static_cast<std::int16_t>(wParam));
-      }
-      if (key == 0) return 0;
-      wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(key));
-      break;
-    }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, TextBoxProcedure, id);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -1,6 +1,7 @@
 // One open form as a real top-level window: a child window for each windowed control, the
-// form's lines painted on its client area, and its timers. The form's controls are bound
-// to it while it is open, so every change to them shows on screen.
+// form's lines painted on its client area, and its timers. The form and its controls are
+// bound to it while it is open, so every change to them shows on screen. Messages about a
+// child go to that child's own window object.
 #pragma once
 
 #include <windows.h>
@@ -12,48 +13,12 @@
 
 #include "toolkit/control.h"
 #include "toolkit/form.h"
+#include "toolkit/win32/child_window.h"
 #include "toolkit/win32/dpi.h"
+#include "toolkit/win32/form_host.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::toolkit::win32 {
-
-// What a form window asks of the desktop that opened it.
-class FormHost {
- public:
-  virtual const DpiApi& Dpi() const = 0;
-  // The title bar's close button, or Alt+F4.
-  virtual void CloseRequested(Form& form) = 0;
-  // Bracket every call into the forms' code from a window procedure, so a form closed
-  // from one of its own handlers is released only once that handler has returned.
-  virtual void EnterHandler() = 0;
-  virtual void LeaveHandler() = 0;
-
- protected:
-  ~FormHost() = default;
-};
-
-class FormWindow;
-
-// The window of one windowed control (label, check box, text box, button).
-class ChildWindow : public Binding {
- public:
-  ChildWindow(FormWindow& owner, Control& control, HWND window)
-      : owner_(owner), control_(control), window_(window) {}
-  void Changed(Property property) override;
-
-  FormWindow& Owner() const { return owner_; }
-  Control& GetControl() const { return control_; }
-  HWND Handle() const { return window_; }
-  // The place in the form's client area, in pixels at the form's DPI.
-  const RECT& Place() const { return place_; }
-  void SetPlace(const RECT& place) { place_ = place; }
-
- private:
-  FormWindow& owner_;
-  Control& control_;
-  HWND window_;
-  RECT place_{};
-};
 
 class FormWindow {
  public:
@@ -67,6 +32,8 @@ class FormWindow {
   FormWindow& operator=(const FormWindow&) = delete;
 
   HWND Handle() const { return hwnd_; }
+  UINT Dpi() const { return dpi_; }
+  FormHost& Host() const { return host_; }
   // Shows and activates the window, the first tab stop taking the focus.
   void Show();
   // Unbinds the form and its controls, detaches the window from the form and destroys it.
@@ -74,7 +41,6 @@ class FormWindow {
   void Close();
 
   void FormChanged(Property property);
-  void ChildChanged(ChildWindow& child, Property property);
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -111,11 +77,7 @@ class FormWindow {
   void OnSetFocus();
   void OnNcDestroy();
 
-  static LRESULT CALLBACK TextBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR id, DWORD_PTR data);
-
   void CreateChildren(HINSTANCE instance);
-  HWND CreateChild(Control& control, HINSTANCE instance);
   void PlaceWindow(HWND owner);
   void PlaceChildren();
   void ApplyFont();

@@ -8,7 +8,7 @@
 
 #include "common/utf.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::win32 {
 
 // The toolkit's message box styles are user32's own values.
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
@@ -46,12 +46,12 @@ int Win32Desktop::Run() {
 
 void Win32Desktop::RegisterWindowClass(std::string_view name) {
   const std::wstring wide = ToWide(name);
-  for (const win32::WindowClass& registered : classes_) {
+  for (const WindowClass& registered : classes_) {
     if (registered.Name() == wide) return;
   }
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = win32::FormWindow::Procedure;
+  windowClass.lpfnWndProc = FormWindow::Procedure;
   windowClass.hInstance = instance_;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
@@ -68,8 +68,8 @@ void Win32Desktop::Show(Form& form, Form* owner) {
   RegisterWindowClass(form.Design().windowClass);
   const OpenForm* ownerEntry = owner != nullptr ? Find(*owner) : nullptr;
   const HWND ownerWindow = ownerEntry != nullptr ? ownerEntry->window->Handle() : nullptr;
-  win32::FormHost& host = *this;
-  auto window = std::make_unique<win32::FormWindow>(host, form, ownerWindow, instance_);
+  FormHost& host = *this;
+  auto window = std::make_unique<FormWindow>(host, form, ownerWindow, instance_);
   open_.push_back(OpenForm{&form, owner, std::move(window)});
   form.RaiseLoad();
   // Load may have closed it again.
@@ -89,7 +89,7 @@ void Win32Desktop::Unload(Form& form) {
   form.RaiseUnload();
   entry = Find(form);
   if (entry == nullptr) return;
-  std::unique_ptr<win32::FormWindow> window = std::move(entry->window);
+  std::unique_ptr<FormWindow> window = std::move(entry->window);
   open_.erase(open_.begin() + (entry - open_.data()));
   window->Close();
   // Inside a handler the window object is still on the call stack.
@@ -108,7 +108,7 @@ bool Win32Desktop::IsOpen(const Form& form) const {
 void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
   const OpenForm* entry = Find(form);
   if (entry == nullptr) return;
-  const win32::UniqueMenu popup(CreatePopupMenu());
+  const UniqueMenu popup(CreatePopupMenu());
   if (!popup) return;
   for (const MenuEntry* item : menu.Entries()) {
     if (item->Caption() == "-") {
@@ -155,4 +155,4 @@ bool Win32Desktop::IsFormWindow(HWND window) const {
                      [window](const OpenForm& e) { return e.window->Handle() == window; });
 }
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::win32

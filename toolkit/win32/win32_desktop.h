@@ -13,11 +13,11 @@
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/win32_resources.h"
 
-namespace vantrel::toolkit {
+namespace vantrel::toolkit::win32 {
 
 // Control and menu command IDs 1 and 2 are IDOK and IDCANCEL, which the dialog manager
 // sends for Enter and Escape; they are taken as nothing, so no control or entry uses them.
-class Win32Desktop : public Desktop, private win32::FormHost {
+class Win32Desktop : public Desktop, private FormHost {
  public:
   explicit Win32Desktop(HINSTANCE instance);
   // Forms still open lose their windows without an Unload event and are not touched:
@@ -40,11 +40,11 @@ class Win32Desktop : public Desktop, private win32::FormHost {
   struct OpenForm {
     Form* form;
     const Form* owner;
-    std::unique_ptr<win32::FormWindow> window;
+    std::unique_ptr<FormWindow> window;
     bool unloading = false;
   };
 
-  const win32::DpiApi& Dpi() const override { return dpi_; }
+  const DpiApi& Dpi() const override { return dpi_; }
   void CloseRequested(Form& form) override { Unload(form); }
   void EnterHandler() override { ++handlerDepth_; }
   void LeaveHandler() override;
@@ -57,14 +57,14 @@ class Win32Desktop : public Desktop, private win32::FormHost {
   bool IsFormWindow(HWND window) const;
 
   HINSTANCE instance_;
-  win32::DpiApi dpi_;
+  DpiApi dpi_;
   // Declared before the windows, so the classes are unregistered after them.
-  std::vector<win32::WindowClass> classes_;
+  std::vector<WindowClass> classes_;
   std::vector<OpenForm> open_;  // in the order they opened
   // Windows of forms closed from inside one of their own handlers; released once the
   // outermost handler has returned.
-  std::vector<std::unique_ptr<win32::FormWindow>> closed_;
+  std::vector<std::unique_ptr<FormWindow>> closed_;
   int handlerDepth_ = 0;
 };
 
-}  // namespace vantrel::toolkit
+}  // namespace vantrel::toolkit::win32

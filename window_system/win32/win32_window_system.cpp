@@ -1,11 +1,11 @@
-#include "window_system/win32_window_system.h"
+#include "window_system/win32/win32_window_system.h"
 
 #include <windows.h>
 
 #include "window_system/text_buffer.h"
-#include "window_system/win32_handle.h"
+#include "common/win32_handle.h"
 
-namespace vantrel {
+namespace vantrel::window_system::win32 {
 
 namespace {
 
@@ -66,4 +66,4 @@ void Win32WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAft
   ::SetWindowPos(ToHwnd(window), ToHwnd(insertAfter), x, y, cx, cy, static_cast<UINT>(flags));
 }
 
-}  // namespace vantrel
+}  // namespace vantrel::window_system::win32

@@ -11,7 +11,7 @@
 
 #include "window_system/window_system.h"
 
-namespace vantrel {
+namespace vantrel::window_system::simulated {
 
 class SimulatedWindowSystem : public WindowSystem {
  public:
@@ -100,4 +100,4 @@ class SimulatedWindowSystem : public WindowSystem {
   std::vector<CallRecord> changes_;
 };
 
-}  // namespace vantrel
+}  // namespace vantrel::window_system::simulated

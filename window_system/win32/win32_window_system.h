@@ -6,7 +6,7 @@
 
 #include "window_system/window_system.h"
 
-namespace vantrel {
+namespace vantrel::window_system::win32 {
 
 class Win32WindowSystem : public WindowSystem {
  public:
@@ -22,4 +22,4 @@ class Win32WindowSystem : public WindowSystem {
                     std::uint32_t flags) override;
 };
 
-}  // namespace vantrel
+}  // namespace vantrel::window_system::win32

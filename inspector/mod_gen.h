@@ -7,8 +7,8 @@
 namespace vantrel::ModGen {
 
 // Keep the form above all non-topmost windows, without moving or sizing it.
-void SetTopmost(WindowSystem& windows, const toolkit::Form& form);
+void SetTopmost(window_system::WindowSystem& windows, const toolkit::Form& form);
 // Return the form to the ordinary band, without moving or sizing it.
-void ClearTopmost(WindowSystem& windows, const toolkit::Form& form);
+void ClearTopmost(window_system::WindowSystem& windows, const toolkit::Form& form);
 
 }  // namespace vantrel::ModGen

@@ -1,4 +1,4 @@
-#include "window_system/simulated_window_system.h"
+#include "window_system/simulated/simulated_window_system.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 #include "common/utf.h"
 #include "window_system/text_buffer.h"
 
-namespace vantrel {
+namespace vantrel::window_system::simulated {
 
 SimulatedWindowSystem::SimulatedWindowSystem(std::int32_t firstHandle) : nextHandle_(firstHandle) {}
 
@@ -148,4 +148,4 @@ void SimulatedWindowSystem::SetWindowPos(WindowHandle window, WindowHandle inser
   Record(changes_.back());
 }
 
-}  // namespace vantrel
+}  // namespace vantrel::window_system::simulated

@@ -1,0 +1,26 @@
+// A label's window: a static that the mouse passes through, so its clicks reach the form,
+// which hands them back to the label.
+#pragma once
+
+#include "toolkit/win32/child_window.h"
+
+namespace vantrel::toolkit::win32 {
+
+class LabelWindow : public ChildWindow {
+ public:
+  LabelWindow(FormWindow& owner, Label& label)
+      : ChildWindow(owner, label, label.Box(), std::nullopt), label_(label) {}
+
+  void Changed(Property property) override;
+  HBRUSH OnCtlColorStatic(HDC dc) override;
+  bool OnFormMouseUp(const MouseEvent& e) override;
+  // An opaque label hides the part of a rule that runs under it.
+  bool HidesRules() const override { return label_.Opaque(); }
+
+ private:
+  WindowDesign Design() const override;
+
+  Label& label_;
+};
+
+}  // namespace vantrel::toolkit::win32

@@ -1,0 +1,79 @@
+#include "toolkit/win32/text_box_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "common/utf.h"
+#include "toolkit/win32/form_window.h"
+
+namespace vantrel::toolkit::win32 {
+namespace {
+
+DWORD EditAlignment(Alignment alignment) {
+  switch (alignment) {
+    case Alignment::Right:
+      return ES_RIGHT;
+    case Alignment::Center:
+      return ES_CENTER;
+    case Alignment::Left:
+      break;
+  }
+  return ES_LEFT;
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(length, 0)));
+  return text;
+}
+
+}  // namespace
+
+ChildWindow::WindowDesign TextBoxWindow::Design() const {
+  return {L"Edit", EditAlignment(box_.GetAlignment()) | ES_AUTOHSCROLL | WS_TABSTOP,
+          WS_EX_CLIENTEDGE, box_.Text()};
+}
+
+void TextBoxWindow::Created() {
+  if (box_.MaxLength() > 0) {
+    SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(box_.MaxLength()), 0);
+  }
+  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void TextBoxWindow::Changed(Property property) {
+  if (property == Property::Text) SetWindowTextW(Handle(), ToWide(box_.Text()).c_str());
+}
+
+void TextBoxWindow::OnCommand(UINT code) {
+  if (code == EN_CHANGE) box_.UserChangedText(FromWide(WindowText(Handle())));
+}
+
+LRESULT CALLBACK TextBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR id, DWORD_PTR data) {
+  switch (message) {
+    case WM_CHAR: {
+      auto* self = reinterpret_cast<TextBoxWindow*>(data);
+      std::int16_t key = 0;
+      {
+        const HandlerScope scope(self->Owner().Host());
+        key = self->box_.RaiseKeyPress(static_cast<std::int16_t>(wParam));
+      }
+      if (key == 0) return 0;
+      wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(key));
+      break;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, Procedure, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace vantrel::toolkit::win32
