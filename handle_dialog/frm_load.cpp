@@ -5,6 +5,7 @@
 #include "common/numeric_text.h"
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main.h"
+#include "inspector/titles.h"
 #include "inspector/mod_gen.h"
 
 namespace vantrel {
@@ -53,7 +54,7 @@ void frmLoad::Command1_Click() {
     return;
   }
   if (Module1::Paused == 0) main_.mnuPause_Click();
-  main_.SetCaption("Vantrel  -  Info For Window " + DecimalText(value) + "   (PAUSED)");
+  main_.SetCaption(inspector::InfoTitle(DecimalText(value)));
   main_.LoadHandle(WindowHandle{*handle});
   desktop_.Unload(*this);
 }

@@ -27,6 +27,7 @@ frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop
       desktop_(desktop) {
   onLoad = [this] { Form_Load(); };
   onMouseUp = [this](const toolkit::MouseEvent& e) { Form_MouseUp(e); };
+  onKeyDown = [this](std::int16_t& keyCode, std::int16_t shift) { Form_KeyDown(keyCode, shift); };
   Label1.onMouseUp = [this](int index, const toolkit::MouseEvent& e) { Label1_MouseUp(index, e); };
   Label2.onMouseUp = [this](int index, const toolkit::MouseEvent& e) { Label2_MouseUp(index, e); };
   Timer1.onTimer = [this] { Timer1_Timer(); };

@@ -47,6 +47,7 @@ class frmMain : public toolkit::Form {
  private:
   void Form_Load();
   void Form_MouseUp(const toolkit::MouseEvent& e);
+  void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
   void Label1_MouseUp(int index, const toolkit::MouseEvent& e);
   void Label2_MouseUp(int index, const toolkit::MouseEvent& e);
   void Timer1_Timer();

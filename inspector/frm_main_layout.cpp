@@ -1,10 +1,12 @@
 #include "inspector/frm_main_layout.h"
 
+#include "inspector/titles.h"
+
 namespace vantrel::inspector {
 
 toolkit::FormArgs MainFormDesign() {
   return toolkit::FormArgs{
-      .caption = kStartupTitle,
+      .caption = StartupTitle(),
       .windowClass = kInspectorWindowClass,
       .clientWidth = 4200,
       .clientHeight = kMainSectionHeight,
@@ -28,7 +30,7 @@ constexpr int kWidthWidth = 1080;   // ends before Pixel Count at 2340
 constexpr int kPixelsWidth = 1605;  // ends before the check box at 3960
 
 // clang-format off
-const std::array<toolkit::LabelArgs, 44> kLabel1Design{{
+const std::array<toolkit::LabelArgs, kLabel1Count> kLabel1Design{{
     // main section
     {{60, 0, kHandleWidth, 210}, " Window Handle: 0000"},
     {{2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000"},

@@ -8,7 +8,6 @@
 
 namespace vantrel::inspector {
 
-inline constexpr const char* kStartupTitle = "Vantrel  -  Right Click For Menu";
 inline constexpr const char* kInspectorWindowClass = "VantrelInspector";
 
 // Client heights that bring one more section into view each.
@@ -16,6 +15,9 @@ inline constexpr int kMainSectionHeight = 1200;
 inline constexpr int kParent1Height = 2640;
 inline constexpr int kParent2Height = 4095;
 inline constexpr int kParent3Height = 5595;
+
+// Label1 holds every line of the report, Label2 the parent sections' headers.
+inline constexpr int kLabel1Count = 44;
 
 inline constexpr int kLabel1FirstId = 1000;
 inline constexpr int kLabel2FirstId = 1100;
@@ -30,7 +32,7 @@ inline constexpr int kMnuExitId = 3004;
 
 toolkit::FormArgs MainFormDesign();
 
-extern const std::array<toolkit::LabelArgs, 44> kLabel1Design;
+extern const std::array<toolkit::LabelArgs, kLabel1Count> kLabel1Design;
 extern const std::array<toolkit::LabelArgs, 3> kLabel2Design;
 extern const std::array<toolkit::LineArgs, 3> kLine1Design;
 

@@ -9,6 +9,7 @@
 #include "common/number_text.h"
 #include "common/numeric_text.h"
 #include "inspector/frm_main.h"
+#include "inspector/frm_main_layout.h"
 
 namespace vantrel {
 
@@ -119,20 +120,6 @@ std::string_view Prefix(Field field) {
   return {};
 }
 
-// What a parent level shows when it has no window.
-std::string MissingText(Field field) {
-  switch (field) {
-    case Field::Handle:
-      return std::string(kHandlePrefix) + "none";
-    case Field::Text:
-      return " Window Text:   n/a";
-    case Field::ClassName:
-      return "Classname:   n/a";
-    default:
-      return std::string(Prefix(field)) + "n/a";
-  }
-}
-
 // Height times width, exact: the differences of two 32-bit edges need 33 bits, so their
 // product can exceed a signed 64-bit value and is formed as a magnitude with a sign.
 std::string ProductText(std::int64_t a, std::int64_t b) {
@@ -225,8 +212,10 @@ void frmMain::LoadHandle(WindowHandle hWnd) {
     if (gates[level]->Value() == 0) return;
     const WindowHandle window = windows_.GetParent(below);
     if (!window) {
+      // A level without a window reads as it does before any report.
       for (const Line& line : kParentLevels[level]) {
-        Label1[line.label].SetCaption(MissingText(line.field));
+        Label1[line.label].SetCaption(
+            inspector::kLabel1Design[static_cast<std::size_t>(line.label)].caption);
       }
     } else {
       SectionWriter(windows_, Label1, window, rect, {}).Write(kParentLevels[level]);

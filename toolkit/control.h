@@ -81,6 +81,12 @@ class Control {
 
 enum MouseButton : std::int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
+// The Shift argument of mouse and key events: which of these keys are held.
+enum ShiftMask : std::int16_t { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+
+// Key codes of key events, by the key's place rather than the character it types.
+enum KeyCode : std::int16_t { kKeyInsert = 0x2D, kKeyC = 0x43 };
+
 struct MouseEvent {
   std::int16_t button = 0;
   std::int16_t shift = 0;

@@ -1,6 +1,6 @@
 // What forms ask of the windowing platform beyond their own controls: opening and closing
-// forms, popup menus and message boxes. One implementation makes real windows, the other
-// keeps everything in memory for tests.
+// forms, popup menus, message boxes and the clipboard. One implementation makes real
+// windows, the other keeps everything in memory for tests.
 #pragma once
 
 #include <string_view>
@@ -31,6 +31,11 @@ class Desktop {
   virtual void PopupMenu(Form& form, Menu& menu) = 0;
   // Returns once the user has dismissed it.
   virtual void MsgBox(std::string_view prompt, unsigned style, std::string_view title) = 0;
+  // Puts text on the clipboard as Unicode text in place of what it held, with the open
+  // form as its owner. While another program holds the clipboard it tries again for a
+  // moment, then gives up and leaves the clipboard as it was. Returns whether the text
+  // is there; nothing is shown to the user either way.
+  virtual bool SetClipboardText(Form& form, std::string_view text) = 0;
 };
 
 }  // namespace vantrel::toolkit

@@ -26,6 +26,12 @@ bool Form::MenuCommand(int commandId) {
   return false;
 }
 
+bool Form::KeyDown(std::int16_t keyCode, std::int16_t shift) {
+  if (!enabled_ || !onKeyDown) return false;
+  onKeyDown(keyCode, shift);
+  return keyCode == 0;
+}
+
 Control* Form::Find(std::string_view name, int index) const {
   for (Control* control : controls_) {
     if (control->Name() == name && control->Index() == index) return control;

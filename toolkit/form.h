@@ -67,6 +67,10 @@ class Form : public Control {
   std::function<void()> onLoad;
   std::function<void()> onUnload;
   std::function<void(const MouseEvent&)> onMouseUp;
+  // A key went down while the form is the active window; the form hears of it before the
+  // control with the focus does. A handler that takes the key sets keyCode to 0: the key
+  // then goes no further and types no character.
+  std::function<void(std::int16_t& keyCode, std::int16_t shift)> onKeyDown;
   void RaiseLoad() {
     if (onLoad) onLoad();
   }
@@ -80,6 +84,8 @@ class Form : public Control {
   // A menu command from the platform, by its ID. A disabled form takes no input, so it
   // ignores them too. Returns whether an entry took the command.
   bool MenuCommand(int commandId);
+  // A key from the platform; a disabled form ignores it. Returns whether a handler took it.
+  bool KeyDown(std::int16_t keyCode, std::int16_t shift);
 
   // Every control of the form, in the order they were made: the order of its members.
   const std::vector<Control*>& Controls() const { return controls_; }

@@ -71,9 +71,10 @@ class InspectorTest : public ::testing::Test {
     return chain;
   }
 
-  std::array<std::string, 44> Captions() const {
-    std::array<std::string, 44> captions;
-    for (int i = 0; i < 44; ++i) captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
+  std::array<std::string, inspector::kLabel1Count> Captions() const {
+    std::array<std::string, inspector::kLabel1Count> captions;
+    for (int i = 0; i < inspector::kLabel1Count; ++i)
+      captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
     return captions;
   }
 

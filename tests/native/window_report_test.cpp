@@ -108,7 +108,7 @@ TEST_F(WindowReportTest, ParentLevelsWithoutWindowShowTheirMissingTexts) {
     EXPECT_EQ(captions[static_cast<std::size_t>(handle)], " Window Handle: none");
   }
   // The missing-window texts are the parent sections' design captions.
-  for (std::size_t i = 11; i < 44; ++i) {
+  for (std::size_t i = 11; i < inspector::kLabel1Design.size(); ++i) {
     EXPECT_EQ(captions[i], inspector::kLabel1Design[i].caption) << i;
   }
 }
@@ -128,8 +128,8 @@ TEST_F(WindowReportTest, AnUntickedBoxLeavesItsLevelAndThoseAboveAlone) {
     int check1, check2, check3;
     int firstUntouched;  // labels from here on keep their text
   };
-  for (const Case c :
-       {Case{0, 1, 1, 11}, Case{1, 0, 1, 22}, Case{1, 1, 0, 33}, Case{1, 1, 1, 44}}) {
+  for (const Case c : {Case{0, 1, 1, 11}, Case{1, 0, 1, 22}, Case{1, 1, 0, 33},
+                       Case{1, 1, 1, inspector::kLabel1Count}}) {
     SCOPED_TRACE(::testing::Message() << c.check1 << c.check2 << c.check3);
     SimulatedWindowSystem windows;
     toolkit::headless::HeadlessDesktop desktop;
@@ -146,7 +146,7 @@ TEST_F(WindowReportTest, AnUntickedBoxLeavesItsLevelAndThoseAboveAlone) {
 
     form.LoadHandle(window);
 
-    for (int i = 0; i < 44; ++i) {
+    for (int i = 0; i < inspector::kLabel1Count; ++i) {
       const bool untouched =
           form.Label1[i].Caption() == inspector::kLabel1Design[static_cast<std::size_t>(i)].caption;
       EXPECT_EQ(untouched, i >= c.firstUntouched) << "label " << i;

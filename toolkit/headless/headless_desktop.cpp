@@ -38,6 +38,14 @@ void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::strin
   messages_.push_back({std::string(prompt), style, std::string(title)});
 }
 
+bool HeadlessDesktop::SetClipboardText(Form& form, std::string_view text) {
+  ++clipboardRequests_;
+  // As on a real desktop, the clipboard needs an open window to own it.
+  if (clipboardHeld_ || open_.count(&form) == 0) return false;
+  clipboard_ = std::string(text);
+  return true;
+}
+
 namespace {
 
 void Insert(TextBox& box, std::u16string_view text) {

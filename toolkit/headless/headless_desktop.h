@@ -1,8 +1,10 @@
 // The desktop without a screen: forms open and close in memory, popup menus and message
-// boxes are recorded, and a test plays the user through the functions below.
+// boxes are recorded, the clipboard is a string, and a test plays the user through the
+// functions below.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,12 +39,20 @@ class HeadlessDesktop : public Desktop {
   bool IsOpen(const Form& form) const override;
   void PopupMenu(Form& form, Menu& menu) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
+  bool SetClipboardText(Form& form, std::string_view text) override;
 
   const std::vector<Shown>& ShownForms() const { return shown_; }
   const std::vector<Popup>& Popups() const { return popups_; }
   const std::vector<Message>& Messages() const { return messages_; }
   // Whether the program asked to end, which it does when its last form closes.
   bool Ended() const { return ended_; }
+
+  // What the clipboard holds as text; empty while it holds none.
+  const std::optional<std::string>& Clipboard() const { return clipboard_; }
+  // Another program opens the clipboard and keeps it, or lets it go.
+  void HoldClipboard(bool held) { clipboardHeld_ = held; }
+  // How often a form asked to set the clipboard, whether or not it could.
+  int ClipboardRequests() const { return clipboardRequests_; }
 
  private:
   std::function<WindowHandle(const Form&)> createWindow_;
@@ -53,6 +63,9 @@ class HeadlessDesktop : public Desktop {
   std::vector<Popup> popups_;
   std::vector<Message> messages_;
   bool ended_ = false;
+  std::optional<std::string> clipboard_;
+  bool clipboardHeld_ = false;
+  int clipboardRequests_ = 0;
 };
 
 // The user's hand on a headless text box, behaving as the platform's edit box does: the

@@ -3,16 +3,20 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 #include "common/utf.h"
+#include "toolkit/win32/clipboard.h"
 
 namespace vantrel::toolkit::win32 {
 
 // The toolkit's message box styles are user32's own values.
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
               kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
+// So are its key codes.
+static_assert(kKeyC == 'C' && kKeyInsert == VK_INSERT);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
@@ -35,6 +39,7 @@ int Win32Desktop::Run() {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return -1;
+    if (PreviewKey(message)) continue;
     // The dialog manager moves the focus with Tab and the arrow keys, and handles the
     // keyboard interface of the controls, for every form.
     const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
@@ -133,6 +138,30 @@ void Win32Desktop::MsgBox(std::string_view prompt, unsigned style, std::string_v
   const HWND active = GetActiveWindow();
   const HWND owner = active != nullptr && IsFormWindow(active) ? active : nullptr;
   MessageBoxW(owner, ToWide(prompt).c_str(), ToWide(title).c_str(), style);
+}
+
+bool Win32Desktop::SetClipboardText(Form& form, std::string_view text) {
+  const OpenForm* entry = Find(form);
+  if (entry == nullptr) return false;
+  return win32::PutClipboardText(entry->window->Handle(), ToWide(text));
+}
+
+bool Win32Desktop::PreviewKey(const MSG& message) {
+  // Keys pressed with Alt alone come as WM_SYSKEYDOWN and stay the system's.
+  if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  const auto it = std::find_if(open_.begin(), open_.end(),
+                               [root](const OpenForm& e) { return e.window->Handle() == root; });
+  if (it == open_.end()) return false;
+  std::int16_t shift = 0;
+  if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
+  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  Form& form = *it->form;
+  EnterHandler();
+  const bool taken = form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
+  LeaveHandler();
+  return taken;
 }
 
 template <typename Entries>

@@ -35,6 +35,7 @@ class Win32Desktop : public Desktop, private FormHost {
   bool IsOpen(const Form& form) const override;
   void PopupMenu(Form& form, Menu& menu) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
+  bool SetClipboardText(Form& form, std::string_view text) override;
 
  private:
   struct OpenForm {
@@ -55,6 +56,9 @@ class Win32Desktop : public Desktop, private FormHost {
   OpenForm* Find(const Form& form);
   const OpenForm* Find(const Form& form) const;
   bool IsFormWindow(HWND window) const;
+  // Offers a key that goes down in a form's window to the form first; true when the form
+  // took it, and the message is then neither dispatched nor translated into a character.
+  bool PreviewKey(const MSG& message);
 
   HINSTANCE instance_;
   DpiApi dpi_;

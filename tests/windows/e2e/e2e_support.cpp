@@ -331,12 +331,12 @@ VantrelProcess::~VantrelProcess() {
   guiThreadId_ = GetWindowThreadProcessId(main_, nullptr);
   // The window may show before its controls are all there; a missing control is for the
   // test to report, so this only gives them the time to appear.
-  WaitUntil([this] { return Control(1000) != nullptr; });
+  WaitUntil([this] { return Control(LabelId(0)) != nullptr; });
   return ::testing::AssertionSuccess();
 }
 
 std::string VantrelProcess::Label(int index) const {
-  return ChildText(main_, 1000 + index);
+  return ChildText(main_, LabelId(index));
 }
 
 HWND VantrelProcess::Focus() const {

@@ -15,6 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "handle_dialog/frm_load_layout.h"
+#include "inspector/frm_main_layout.h"
+
 namespace vantrel::e2e {
 
 using namespace std::chrono_literals;
@@ -28,18 +31,25 @@ inline constexpr Milliseconds kReactTimeout = 5s;
 // The tracking timer's interval.
 inline constexpr Milliseconds kTick = 50ms;
 
-// The program's outside interface: control IDs and menu commands.
-inline constexpr int kCheck1 = 1201;
-inline constexpr int kCheck2 = 1202;
-inline constexpr int kCheck3 = 1203;
-inline constexpr int kPause = 3001;
-inline constexpr int kOnTop = 3002;
-inline constexpr int kLoadHandle = 3003;
-inline constexpr int kExit = 3004;
-inline constexpr int kPromptId = 2000;
-inline constexpr int kEntryId = 2001;
-inline constexpr int kOkId = 2002;
-inline constexpr int kCancelId = 2003;
+// The program's outside interface: control IDs and menu commands, as its forms define them.
+inline constexpr int kCheck1 = inspector::kCheck1Id;
+inline constexpr int kCheck2 = inspector::kCheck2Id;
+inline constexpr int kCheck3 = inspector::kCheck3Id;
+inline constexpr int kPause = inspector::kMnuPauseId;
+inline constexpr int kOnTop = inspector::kMnuOnTopId;
+inline constexpr int kLoadHandle = inspector::kMnuLoadhWndId;
+inline constexpr int kExit = inspector::kMnuExitId;
+inline constexpr int kPromptId = handle_dialog::kLabel1Id;
+inline constexpr int kEntryId = handle_dialog::kText1Id;
+inline constexpr int kOkId = handle_dialog::kCommand1Id;
+inline constexpr int kCancelId = handle_dialog::kCommand2Id;
+// Label1(i) and Label2(i).
+inline constexpr int LabelId(int index) {
+  return inspector::kLabel1FirstId + index;
+}
+inline constexpr int HeaderId(int index) {
+  return inspector::kLabel2FirstId + index;
+}
 
 // One short wait between polls that still lets this thread's own messages through.
 void PumpBriefly();

@@ -91,9 +91,9 @@ TEST_F(InspectorWindowTest, EveryControlIsThereWithItsIdClassAndDesignCaption) {
   // sections, which no box has opened yet, still show their design captions.
   const LabelTexts parents =
       Merge({ParentLevel(1, nullptr), ParentLevel(2, nullptr), ParentLevel(3, nullptr)});
-  for (int index = 0; index < 44; ++index) {
+  for (int index = 0; index < inspector::kLabel1Count; ++index) {
     SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
-    const HWND label = app_.Control(1000 + index);
+    const HWND label = app_.Control(LabelId(index));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(ClassOf(label), "Static");
     if (const auto design = parents.find(index); design != parents.end()) {
@@ -104,7 +104,7 @@ TEST_F(InspectorWindowTest, EveryControlIsThereWithItsIdClassAndDesignCaption) {
                                            "  Parent Info [3]  "};
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE("Label2(" + std::to_string(index) + ")");
-    const HWND header = app_.Control(1100 + index);
+    const HWND header = app_.Control(HeaderId(index));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(ClassOf(header), "Static");
     EXPECT_EQ(TextOf(header), headers[static_cast<std::size_t>(index)]);
@@ -126,9 +126,9 @@ TEST_F(InspectorWindowTest, ControlRectanglesScaleWithTheDpi) {
     bool sized;  // false: only the place is given
   };
   const std::array<Case, 6> cases{{
-      {1000, {60, 0, 2760, 210}, true},
-      {1010, {2880, 0, 1200, 210}, true},
-      {1100, {1500, 1215, 1185, 210}, true},
+      {LabelId(0), {60, 0, 2760, 210}, true},
+      {LabelId(10), {2880, 0, 1200, 210}, true},
+      {HeaderId(0), {1500, 1215, 1185, 210}, true},
       {kCheck1, {3960, 960, 255, 210}, true},
       {kCheck2, {3960, 2400, 0, 0}, false},
       {kCheck3, {3960, 3840, 0, 0}, false},

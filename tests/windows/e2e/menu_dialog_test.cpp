@@ -65,7 +65,7 @@ class MenuAndDialogTest : public ::testing::Test {
 };
 
 TEST_F(MenuAndDialogTest, RightButtonReleaseOverALabelOpensThePopupMenu) {
-  for (const int label : {1000, 1005, 1010}) {
+  for (const int label : {LabelId(0), LabelId(5), LabelId(10)}) {
     SCOPED_TRACE("label " + std::to_string(label));
     Click(ControlCentre(label), Button::Right);
     const HWND menu = WaitForTopLevel(app_.ProcessId(), L"#32768");
@@ -79,7 +79,7 @@ TEST_F(MenuAndDialogTest, RightButtonReleaseOverALabelOpensThePopupMenu) {
 TEST_F(MenuAndDialogTest, LeftClickOnALabelAndRightClickOnABoxOpenNoMenu) {
   // Input is handled in order, and an open menu would take the next click for itself,
   // so the box ticking by the click that follows shows that no menu came in between.
-  Click(ControlCentre(1004), Button::Left);
+  Click(ControlCentre(LabelId(4)), Button::Left);
   Click(ControlCentre(kCheck1), Button::Right);
   Click(ControlCentre(kCheck1), Button::Left);
   EXPECT_TRUE(WaitUntil([&] { return IsChecked(app_.Control(kCheck1)); }));

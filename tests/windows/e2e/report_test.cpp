@@ -95,7 +95,7 @@ TEST_F(WindowReportTest, ShowsALongHandleWholeAndWideEnoughToRead) {
   MoveCursor(Centre(WindowRectOf(window)));
   ASSERT_TRUE(WaitForLabels(app_, {{0, handleText}}));
 
-  const HWND label = app_.Control(1000);
+  const HWND label = app_.Control(LabelId(0));
   RECT client{};
   GetClientRect(label, &client);
   const UINT dpi = GetDpiForWindow(app_.Main());

@@ -32,6 +32,7 @@ namespace {
 using e2e::Clock;
 using e2e::HandleNumber;
 using e2e::KnownWindow;
+using e2e::LabelId;
 using e2e::Milliseconds;
 using e2e::UniqueHandle;
 using e2e::VantrelProcess;
@@ -160,7 +161,7 @@ std::optional<std::string> QuickText(HWND label) {
 class Watch {
  public:
   explicit Watch(const VantrelProcess& app) : app_(app) {
-    for (std::size_t i = 0; i < kRead.size(); ++i) labels_[i] = app.Control(1000 + kRead[i]);
+    for (std::size_t i = 0; i < kRead.size(); ++i) labels_[i] = app.Control(LabelId(kRead[i]));
   }
 
   void Read() {

@@ -1,0 +1,281 @@
+// Ctrl+C and Ctrl+Insert on the real inspector: the user clicks its title bar once, points
+// at windows and presses the keys; the report in view arrives on the clipboard, and
+// nothing on screen changes.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/contact_address.h"
+#include "common/utf.h"
+#include "tests/windows/e2e/e2e_support.h"
+#include "tests/windows/e2e/expected_report.h"
+#include "tests/windows/e2e/test_windows.h"
+
+namespace vantrel::e2e {
+namespace {
+
+constexpr const char* kClosed = "<clipboard closed>";
+
+std::string IdleTitle() {
+  return "Vantrel  -  " + std::string(ContactAddress);
+}
+
+// The clipboard's Unicode text as UTF-8; empty when it holds none, kClosed while another
+// program has it open.
+std::string ClipboardText() {
+  if (OpenClipboard(nullptr) == FALSE) return kClosed;
+  std::string text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = FromWide(units);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Replaces the clipboard's content; the clipboard must be open already.
+bool PutOpenClipboardText(const std::string& utf8) {
+  const std::wstring text = ToWide(utf8);
+  if (EmptyClipboard() == FALSE) return false;
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (memory == nullptr) return false;
+  auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+  text.copy(units, text.size());
+  units[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) return true;
+  GlobalFree(memory);
+  return false;
+}
+
+bool PutClipboardText(const std::string& utf8) {
+  if (OpenClipboard(nullptr) == FALSE) return false;
+  const bool put = PutOpenClipboardText(utf8);
+  CloseClipboard();
+  return put;
+}
+
+// Ctrl held down around a press of key, as real keyboard input.
+void PressWithCtrl(WORD key) {
+  std::array<INPUT, 4> inputs{};
+  const std::array<std::pair<WORD, DWORD>, 4> strokes{
+      {{VK_CONTROL, 0}, {key, 0}, {key, KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}}};
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = strokes[i].first;
+    inputs[i].ki.dwFlags = strokes[i].second;
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The rows of each section as they stand on screen, labels from left to right.
+using Rows = std::vector<std::vector<int>>;
+const Rows kMainRows{{0, 10}, {2}, {3}, {4, 5, 8, 9}, {6, 7, 1}};
+const Rows kParent1Rows{{11, 14}, {13}, {12}, {15, 16, 17, 18}, {19, 20, 21}};
+
+void AppendRows(const LabelTexts& labels, const Rows& rows, std::string& text) {
+  for (const std::vector<int>& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) text += '\t';
+      text += Trimmed(labels.at(row[i]));
+    }
+    text += "\r\n";
+  }
+}
+
+std::string MainCopy(const KnownWindow& window, int parentCount) {
+  std::string text;
+  AppendRows(MainSection(window, parentCount), kMainRows, text);
+  return text;
+}
+
+class CopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(app_.Start());
+    ASSERT_TRUE(PutClipboardText(kBefore));
+  }
+
+  // Clicks the middle of the inspector's title bar, as a user makes it the active window.
+  ::testing::AssertionResult Activate() const {
+    const RECT outer = WindowRectOf(app_.Main());
+    const RECT client = ClientRectOnScreen(app_.Main());
+    Click(POINT{(client.left + client.right) / 2, (outer.top + client.top) / 2}, Button::Left);
+    if (WaitUntil([&] { return GetForegroundWindow() == app_.Main(); })) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the inspector is not the active window after a click on its title bar; "
+           << DescribeCursor() << "; foreground: " << ClassOf(GetForegroundWindow());
+  }
+
+  // Waits until the clipboard holds something other than what it held before.
+  std::string WaitForNewClipboard(const std::string& before) const {
+    std::string now = before;
+    WaitUntil([&] {
+      now = ClipboardText();
+      return now != before && now != kClosed;
+    });
+    return now;
+  }
+
+  // Everything of the inspector's that a copy must leave alone.
+  struct Shown {
+    std::string title;
+    std::array<std::string, 44> labels;
+    std::array<LRESULT, 3> boxes;
+    HWND focus;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown Observe() const {
+    Shown shown{app_.Title(), {}, {}, app_.Focus()};
+    for (int i = 0; i < 44; ++i) shown.labels[static_cast<std::size_t>(i)] = app_.Label(i);
+    const std::array<int, 3> boxes{kCheck1, kCheck2, kCheck3};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      DWORD_PTR state = 0;
+      SendMessageTimeoutW(app_.Control(boxes[i]), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 2000,
+                          &state);
+      shown.boxes[i] = static_cast<LRESULT>(state);
+    }
+    return shown;
+  }
+
+  static constexpr const char* kBefore = "clipboard before the test";
+  VantrelProcess app_;
+  WindowThread windows_;
+};
+
+TEST_F(CopyTest, CtrlCAndCtrlInsertCopyTheReportOfTheWindowUnderTheCursorLive) {
+  const KnownWindow first =
+      MakeWindow(windows_, {"VantrelE2ECopyFirst", "first & only, probe", 600, 250, 200, 100});
+  const KnownWindow second =
+      MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
+  ASSERT_NE(first.handle, nullptr);
+  ASSERT_NE(second.handle, nullptr);
+  // Past the warm-up, so the title stays as it is unless the copy changed it.
+  ASSERT_TRUE(WaitUntil([&] { return app_.Title() == IdleTitle(); }, 15s)) << app_.Title();
+  ASSERT_TRUE(Activate());
+
+  struct Case {
+    const KnownWindow* hovered;
+    WORD key;
+  };
+  const std::array<Case, 3> cases{{{&first, 'C'}, {&second, VK_INSERT}, {&first, VK_INSERT}}};
+  std::string clipboard = kBefore;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hovered->title + (c.key == 'C' ? ", Ctrl+C" : ", Ctrl+Insert"));
+    MoveCursor(Centre(c.hovered->rect));
+    ASSERT_TRUE(WaitForLabels(app_, MainSection(*c.hovered, 0)));
+    const Shown before = Observe();
+
+    PressWithCtrl(c.key);
+    clipboard = WaitForNewClipboard(clipboard);
+
+    EXPECT_EQ(clipboard, MainCopy(*c.hovered, 0));
+    EXPECT_TRUE(Observe() == before) << "the copy changed what the inspector shows";
+    EXPECT_EQ(GetForegroundWindow(), app_.Main());
+  }
+}
+
+TEST_F(CopyTest, AnOpenParentSectionIsCopiedWithItsHeader) {
+  const KnownWindow parent =
+      MakeWindow(windows_, {"VantrelE2ECopyParent", "parent probe", 560, 240, 420, 320});
+  const KnownWindow child =
+      MakeWindow(windows_, {"VantrelE2ECopyChild", "child probe", 20, 30, 300, 200}, &parent);
+  ASSERT_NE(child.handle, nullptr);
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(app_.Control(kCheck1), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  ASSERT_TRUE(Activate());
+  MoveCursor(Centre(child.rect));
+  ASSERT_TRUE(WaitForLabels(app_, Merge({MainSection(child, 1), ParentLevel(1, &parent)})));
+
+  PressWithCtrl('C');
+
+  std::string expected = MainCopy(child, 1) + "Parent Info [1]\r\n";
+  AppendRows(ParentLevel(1, &parent), kParent1Rows, expected);
+  EXPECT_EQ(WaitForNewClipboard(kBefore), expected);
+}
+
+// The test itself is the other program: it opens the clipboard and keeps it while the
+// user presses Ctrl+C in the inspector.
+TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspector) {
+  const KnownWindow first =
+      MakeWindow(windows_, {"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100});
+  const KnownWindow second =
+      MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
+  ASSERT_TRUE(Activate());
+  MoveCursor(Centre(first.rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
+
+  ASSERT_NE(OpenClipboard(nullptr), FALSE);
+  ASSERT_TRUE(PutOpenClipboardText("held by another program"));
+  const auto pressed = Clock::now();
+  PressWithCtrl('C');
+  // Timer messages come only once the queue holds no input, so a report of the second
+  // window means the key has been dealt with, and the inspector still follows the mouse.
+  MoveCursor(Centre(second.rect));
+  const bool tracking = WaitForLabels(app_, MainSection(second, 0));
+  const auto answered = Clock::now();
+  CloseClipboard();
+  std::printf(
+      "held-clipboard: the inspector reported the next window %lld ms after Ctrl+C\n",
+      static_cast<long long>(std::chrono::duration_cast<Milliseconds>(answered - pressed).count()));
+  EXPECT_TRUE(tracking);
+  ASSERT_TRUE(app_.Running());
+
+  // It gave up: nothing arrives later. The one wait that must run out.
+  EXPECT_FALSE(WaitUntil([] { return ClipboardText() != "held by another program"; }, 20 * kTick))
+      << ClipboardText();
+  // And it left nothing open or locked: the next copy goes through.
+  PressWithCtrl('C');
+  EXPECT_EQ(WaitForNewClipboard("held by another program"), MainCopy(second, 0));
+}
+
+// The dialog's entry keeps the keys for itself, as it always had them: Ctrl+Insert copies
+// its selection, and the key filter discards the control character of Ctrl+C, so that
+// copies nothing, and neither does the inspector behind the dialog.
+TEST_F(CopyTest, InTheHandleDialogsEntryTheKeysKeepTheirMeaningThere) {
+  const KnownWindow probe =
+      MakeWindow(windows_, {"VantrelE2ECopyFirst", "probe", 600, 250, 200, 100});
+  MoveCursor(Centre(probe.rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(probe, 0)));
+  app_.Command(kLoadHandle);
+  const HWND dialog = WaitForTopLevel(app_.ProcessId(), L"VantrelHandleEntry");
+  ASSERT_NE(dialog, nullptr);
+  const HWND entry = GetDlgItem(dialog, kEntryId);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
+  ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == entry; }));
+  SendCharacters(entry, "4711");
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(entry, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &result);
+
+  PressWithCtrl(VK_INSERT);
+  EXPECT_EQ(WaitForNewClipboard(kBefore), "4711");
+
+  ASSERT_TRUE(PutClipboardText(kBefore));
+  PressWithCtrl('C');
+  // Input is handled in order: once the digit typed after it has replaced the selection,
+  // Ctrl+C has been dealt with.
+  PressKey('1');
+  EXPECT_TRUE(WaitUntil([&] { return ChildText(dialog, kEntryId) == "1"; }))
+      << ChildText(dialog, kEntryId);
+  EXPECT_EQ(ClipboardText(), kBefore);
+}
+
+}  // namespace
+}  // namespace vantrel::e2e

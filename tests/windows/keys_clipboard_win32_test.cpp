@@ -1,0 +1,215 @@
+// The toolkit's keyboard preview and clipboard on real windows: keys from real input reach
+// the active form before its controls, and text reaches the system clipboard.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/form.h"
+#include "toolkit/win32/win32_desktop.h"
+#include "common/win32_handle.h"
+
+namespace vantrel::toolkit {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTextId = 121;
+
+class KeyForm : public Form {
+ public:
+  KeyForm()
+      : Form("frmKeys", FormArgs{.caption = "Keys",
+                                 .windowClass = "VantrelKeysTest",
+                                 .clientWidth = 3000,
+                                 .clientHeight = 1500,
+                                 .clientOrigin = TwipsPoint{1500, 1200}}),
+        Text1(*this, "Text1", kTextId, {{150, 150, 1800, 285}, "", Alignment::Left, 0, 1}),
+        Timer1(*this, "Timer1", {.interval = 20}) {
+    Timer1.onTimer = [this] {
+      if (onTick) onTick();
+    };
+  }
+
+  TextBox Text1;
+  Timer Timer1;
+  std::function<void()> onTick;
+};
+
+// Handles whatever waits now, so that a quit message left by an earlier test cannot end
+// the next Run() at once.
+void Drain() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+    if (message.message == WM_QUIT) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+INPUT Key(WORD virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+// Each key pressed and released in turn, its modifier (if any) held down around it.
+void Press(std::initializer_list<std::pair<WORD, WORD>> keys) {
+  std::vector<INPUT> inputs;
+  for (const auto& [modifier, key] : keys) {
+    if (modifier != 0) inputs.push_back(Key(modifier, false));
+    inputs.push_back(Key(key, false));
+    inputs.push_back(Key(key, true));
+    if (modifier != 0) inputs.push_back(Key(modifier, true));
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// What the clipboard holds as Unicode text: "<none>" when it holds none, "<closed>" when
+// it cannot be opened.
+std::wstring ClipboardText() {
+  if (OpenClipboard(nullptr) == FALSE) return L"<closed>";
+  std::wstring text = L"<none>";
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+bool PutText(const std::wstring& text) {
+  if (OpenClipboard(nullptr) == FALSE) return false;
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  bool put = false;
+  if (memory != nullptr) {
+    auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+    text.copy(units, text.size());
+    units[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!put) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return put;
+}
+
+class KeysAndClipboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Drain();  // no quit message left from an earlier test
+    desktop.Show(form, nullptr);
+    window = ToHwnd(form.hWnd());
+    ASSERT_TRUE(IsWindow(window));
+  }
+
+  KeyForm form;
+  win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  HWND window = nullptr;
+};
+
+// Real key presses into the text box that has the focus: the form hears every key going
+// down, with the modifiers held, before the box does; the keys it takes type nothing, and
+// those it leaves reach the box (Shift+Insert pastes there).
+TEST_F(KeysAndClipboardTest, TheActiveFormHearsKeysFirstAndATakenKeyGoesNoFurther) {
+  ASSERT_TRUE(PutText(L"9"));
+  ASSERT_EQ(GetForegroundWindow(), window);
+  ASSERT_EQ(GetFocus(), GetDlgItem(window, kTextId));
+  std::vector<std::pair<int, int>> heard;
+  form.onKeyDown = [&](std::int16_t& keyCode, std::int16_t shift) {
+    heard.emplace_back(keyCode, shift);
+    if (keyCode == '2' || (keyCode == kKeyC && shift == kCtrlMask)) keyCode = 0;
+  };
+  int tick = 0;
+  form.onTick = [&] {
+    if (tick++ == 0) {
+      Press({{0, '1'}, {0, '2'}, {VK_CONTROL, 'C'}, {VK_SHIFT, VK_INSERT}, {0, '3'}});
+    } else if (form.Text1.Text() == "193" || tick > 250) {
+      desktop.Unload(form);  // the last key is in, or it never came
+    }
+  };
+  EXPECT_EQ(desktop.Run(), 0);
+  const std::vector<std::pair<int, int>> expected{{'1', 0},
+                                                  {'2', 0},
+                                                  {VK_CONTROL, kCtrlMask},
+                                                  {kKeyC, kCtrlMask},
+                                                  {VK_SHIFT, kShiftMask},
+                                                  {kKeyInsert, kShiftMask},
+                                                  {'3', 0}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(form.Text1.Text(), "193") << "the taken '2' typed nothing";
+}
+
+TEST_F(KeysAndClipboardTest, ClipboardGetsTheTextAsUnicodeOwnedByTheForm) {
+  const std::string text = "Zeile 1\r\n\xC3\x89t\xC3\xA9 \xE2\x9C\x93 \xF0\x9D\x84\x9E\t&&\r\n";
+  ASSERT_TRUE(desktop.SetClipboardText(form, text));
+  EXPECT_EQ(ClipboardText(), L"Zeile 1\r\n\u00c9t\u00e9 \u2713 \U0001D11E\t&&\r\n");
+  EXPECT_EQ(GetClipboardOwner(), window);
+  EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "left open";
+  EXPECT_NE(IsClipboardFormatAvailable(CF_TEXT), FALSE) << "no ANSI text for older programs";
+
+  ASSERT_TRUE(desktop.SetClipboardText(form, "second"));
+  EXPECT_EQ(ClipboardText(), L"second");
+
+  KeyForm closed;
+  EXPECT_FALSE(desktop.SetClipboardText(closed, "no window to own it"));
+  EXPECT_EQ(ClipboardText(), L"second");
+}
+
+// Another thread holds the clipboard open as another program would: the form's text is
+// tried for a moment, then given up on, and the clipboard keeps what it held.
+TEST_F(KeysAndClipboardTest, AClipboardHeldOpenIsTriedBrieflyThenLeftAsItWas) {
+  ASSERT_TRUE(PutText(L"held text"));
+  const HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(release, nullptr);
+  bool holderOpened = false;
+  std::thread holder([&] {
+    holderOpened = OpenClipboard(nullptr) != FALSE;
+    SetEvent(opened);
+    if (!holderOpened) return;
+    WaitForSingleObject(release, 10'000);
+    CloseClipboard();
+  });
+  ASSERT_EQ(WaitForSingleObject(opened, 10'000), WAIT_OBJECT_0);
+  ASSERT_TRUE(holderOpened);
+
+  const auto start = Clock::now();
+  const bool put = desktop.SetClipboardText(form, "lost");
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+  SetEvent(release);
+  holder.join();
+  CloseHandle(opened);
+  CloseHandle(release);
+  std::printf("held clipboard: given up after %lld ms\n", static_cast<long long>(took.count()));
+
+  EXPECT_FALSE(put);
+  EXPECT_GE(took, 50ms) << "it did not try again";
+  EXPECT_LE(took, 1000ms) << "it waited too long";
+  EXPECT_EQ(ClipboardText(), L"held text");
+  EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+  // Nothing of the attempt stays in the way of the next one.
+  EXPECT_TRUE(desktop.SetClipboardText(form, "after"));
+  EXPECT_EQ(ClipboardText(), L"after");
+}
+
+}  // namespace
+}  // namespace vantrel::toolkit

@@ -1,0 +1,85 @@
+#include "toolkit/win32/clipboard.h"
+
+#include <cstring>
+
+namespace vantrel::toolkit::win32 {
+namespace {
+
+// The clipboard opened for the scope's lifetime; closed again on every way out.
+class OpenedClipboard {
+ public:
+  explicit OpenedClipboard(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+  ~OpenedClipboard() {
+    if (open_) CloseClipboard();
+  }
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  bool IsOpen() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// Movable global memory, freed unless handed over to the clipboard.
+class GlobalMemory {
+ public:
+  explicit GlobalMemory(SIZE_T bytes) : memory_(GlobalAlloc(GMEM_MOVEABLE, bytes)) {}
+  ~GlobalMemory() {
+    if (memory_ != nullptr) GlobalFree(memory_);
+  }
+  GlobalMemory(const GlobalMemory&) = delete;
+  GlobalMemory& operator=(const GlobalMemory&) = delete;
+  HGLOBAL Get() const { return memory_; }
+  // The system owns it from now on.
+  void Release() { memory_ = nullptr; }
+
+ private:
+  HGLOBAL memory_;
+};
+
+// A global memory block locked for the scope's lifetime.
+class LockedMemory {
+ public:
+  explicit LockedMemory(HGLOBAL memory) : memory_(memory), data_(GlobalLock(memory)) {}
+  ~LockedMemory() {
+    if (data_ != nullptr) GlobalUnlock(memory_);
+  }
+  LockedMemory(const LockedMemory&) = delete;
+  LockedMemory& operator=(const LockedMemory&) = delete;
+  void* Data() const { return data_; }
+
+ private:
+  HGLOBAL memory_;
+  void* data_;
+};
+
+// Writes the text and its terminating NUL into memory the clipboard can take.
+bool Fill(const GlobalMemory& memory, std::wstring_view text) {
+  const LockedMemory locked(memory.Get());
+  if (locked.Data() == nullptr) return false;
+  auto* const units = static_cast<wchar_t*>(locked.Data());
+  std::memcpy(units, text.data(), text.size() * sizeof(wchar_t));
+  units[text.size()] = L'\0';
+  return true;
+}
+
+}  // namespace
+
+bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) {
+  // Prepared before the clipboard is opened, so it is held no longer than the swap takes.
+  GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
+  if (memory.Get() == nullptr || !Fill(memory, text)) return false;
+
+  for (int attempt = 0; attempt < retry.attempts; ++attempt) {
+    if (attempt > 0) Sleep(retry.pauseMs);
+    const OpenedClipboard clipboard(owner);
+    if (!clipboard.IsOpen()) continue;
+    if (EmptyClipboard() == FALSE) return false;
+    if (SetClipboardData(CF_UNICODETEXT, memory.Get()) == nullptr) return false;
+    memory.Release();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace vantrel::toolkit::win32
