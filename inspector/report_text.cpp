@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "inspector/frm_main.h"
+#include "inspector/frm_main_layout.h"
 
 namespace vantrel {
 
@@ -25,6 +26,7 @@ constexpr std::array<Section, 4> kSections{{
     {1, 22, 32},
     {2, 33, 43},
 }};
+static_assert(kSections.back().lastLabel == kLabel1Count - 1, "every label in a section");
 
 constexpr std::string_view kLineEnd = "\r\n";
 

@@ -183,8 +183,12 @@ TEST_F(CopyTest, CtrlCAndCtrlInsertCopyTheReportOfTheWindowUnderTheCursorLive) {
     ASSERT_TRUE(WaitForLabels(app_, MainSection(*c.hovered, 0)));
     const Shown before = Observe();
 
+    const auto pressed = Clock::now();
     PressWithCtrl(c.key);
     clipboard = WaitForNewClipboard(clipboard);
+    std::printf("copy: on the clipboard %lld ms after the keys\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<Milliseconds>(Clock::now() - pressed).count()));
 
     EXPECT_EQ(clipboard, MainCopy(*c.hovered, 0));
     EXPECT_TRUE(Observe() == before) << "the copy changed what the inspector shows";
