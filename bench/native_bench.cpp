@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inspector/frm_main.h"
+#include "inspector/frm_main_layout.h"
 #include "toolkit/headless/headless_desktop.h"
 #include "window_system/simulated/simulated_window_system.h"
 
@@ -58,9 +59,10 @@ class Inspector {
     form.Check1.UserSetValue(1);
   }
 
-  std::array<std::string, 44> Captions() const {
-    std::array<std::string, 44> captions;
-    for (int i = 0; i < 44; ++i) captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
+  std::array<std::string, inspector::kLabel1Count> Captions() const {
+    std::array<std::string, inspector::kLabel1Count> captions;
+    for (int i = 0; i < inspector::kLabel1Count; ++i)
+      captions[static_cast<std::size_t>(i)] = form.Label1[i].Caption();
     return captions;
   }
 

@@ -18,6 +18,7 @@
 #include "common/number_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main.h"
+#include "inspector/frm_main_layout.h"
 #include "toolkit/win32/win32_desktop.h"
 #include "toolkit/win32/win32_resources.h"
 #include "common/win32_handle.h"
@@ -36,7 +37,7 @@ using toolkit::win32::WindowClass;
 constexpr int kBatches = 11;
 // A batch of the form's calls lasts at least this long, so the clock's grain is nothing.
 constexpr double kBatchNanoseconds = 20e6;
-constexpr int kLabelCount = 44;
+constexpr int kLabelCount = inspector::kLabel1Count;
 constexpr DWORD kStartTimeoutMs = 10'000;
 
 // --- timing ---
@@ -376,7 +377,8 @@ int Run() {
   if (!alpha.top || !bravo.top) return Fail("could not make the windows to inspect");
 
   // All three parent levels, ticked as the user ticks them.
-  for (const int id : {1201, 1202, 1203}) SendMessageW(GetDlgItem(formWindow, id), BM_CLICK, 0, 0);
+  for (const int id : {inspector::kCheck1Id, inspector::kCheck2Id, inspector::kCheck3Id})
+    SendMessageW(GetDlgItem(formWindow, id), BM_CLICK, 0, 0);
   if (form.Check1.Value() == 0 || form.Check2.Value() == 0 || form.Check3.Value() == 0) {
     return Fail("the check boxes did not take the clicks");
   }
@@ -440,7 +442,7 @@ int Run() {
   BareQueries bareChangingQueries{{bravoQueries, alphaQueries}};
   BareReports bareChanging{{{bravoQueries, alphaQueries}}, {{}, {}}, formWindow};
   for (int i = 0; i < kLabelCount; ++i) {
-    const HWND label = GetDlgItem(formWindow, 1000 + i);
+    const HWND label = GetDlgItem(formWindow, inspector::kLabel1FirstId + i);
     RECT box{};
     GetWindowRect(label, &box);
     MapWindowPoints(nullptr, formWindow, reinterpret_cast<POINT*>(&box), 2);

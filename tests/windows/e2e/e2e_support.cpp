@@ -1,15 +1,12 @@
 #include "tests/windows/e2e/e2e_support.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <span>
-#include <sstream>
 #include <string>
 
 #include "common/utf.h"
+#include "tests/windows/support/linux_process.h"
 
 namespace vantrel::e2e {
 
@@ -24,84 +21,6 @@ std::int64_t FileTimeTicks(const FILETIME& time) {
 
 Milliseconds TicksToMilliseconds(std::int64_t hundredNanoseconds) {
   return Milliseconds(hundredNanoseconds / 10'000);
-}
-
-struct Search {
-  DWORD processId;
-  std::wstring_view className;
-  std::wstring_view title;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectMatching(HWND window, LPARAM parameter) {
-  Search& search = *reinterpret_cast<Search*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search.processId || !IsWindowVisible(window)) return TRUE;
-  std::array<wchar_t, 256> name{};
-  GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-  if (search.className != name.data()) return TRUE;
-  if (!search.title.empty()) {
-    std::array<wchar_t, 256> title{};
-    GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
-    if (search.title != title.data()) return TRUE;
-  }
-  search.found.push_back(window);
-  return TRUE;
-}
-
-bool UnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// One NUL-separated NAME=value entry of a Linux process's environment.
-std::string EnvironmentEntry(const std::filesystem::path& file, std::string_view name) {
-  std::istringstream entries(ReadWhole(file));
-  for (std::string entry; std::getline(entries, entry, '\0');) {
-    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
-        entry[name.size()] == '=') {
-      return entry.substr(name.size() + 1);
-    }
-  }
-  return {};
-}
-
-// Wine keeps no CPU times of other processes, but the Linux process that runs the program
-// does. It is the one whose name is the program's and whose Wine prefix is this process's,
-// read through Wine's Z: drive; empty when none or several are.
-std::optional<Milliseconds> LinuxCpuTime(const std::string& name) {
-  const std::filesystem::path proc = L"Z:\\proc";
-  const std::string prefix = EnvironmentEntry(proc / L"self" / L"environ", "WINEPREFIX");
-  std::optional<Milliseconds> found;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(proc, error)) {
-    const std::wstring pid = entry.path().filename().wstring();
-    const auto isDigit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
-    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), isDigit)) continue;
-    // "pid (name) state ppid ...": the name may hold anything, so fields count from its end.
-    const std::string stat = ReadWhole(entry.path() / L"stat");
-    const std::size_t open = stat.find('(');
-    const std::size_t close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) continue;
-    if (stat.substr(open + 1, close - open - 1) != name) continue;
-    if (EnvironmentEntry(entry.path() / L"environ", "WINEPREFIX") != prefix) continue;
-    if (found) return std::nullopt;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string skipped;
-    // Fields 3 to 13, then user and system time (14, 15) in ticks of 1/100 s.
-    for (int field = 3; field <= 13; ++field) fields >> skipped;
-    long long user = 0;
-    long long system = 0;
-    if (!(fields >> user >> system)) return std::nullopt;
-    found = Milliseconds((user + system) * 10);
-  }
-  return found;
 }
 
 void SendInputs(std::span<INPUT> inputs) {
@@ -202,16 +121,6 @@ UINT ExpectedDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
-void BecomeDpiAware() {
-  // Looked up at run time: older systems lack the call, and there every process sees
-  // the screen's own pixels anyway.
-  using SetAwarenessFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  const auto setAwareness = reinterpret_cast<SetAwarenessFn>(
-      reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
-  if (setAwareness != nullptr) setAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-}
-
 void MoveCursor(POINT point) {
   SetCursorPos(point.x, point.y);
 }
@@ -257,13 +166,6 @@ void SendCharacters(HWND window, std::string_view utf8) {
   }
 }
 
-std::vector<HWND> TopLevelWindows(DWORD processId, std::wstring_view className,
-                                  std::wstring_view title) {
-  Search search{processId, className, title, {}};
-  EnumWindows(CollectMatching, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_view title,
                      Milliseconds timeout) {
   HWND found = nullptr;
@@ -282,23 +184,7 @@ std::vector<HWND> PopupMenus(DWORD processId) {
 }
 
 std::filesystem::path ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return std::filesystem::path(path).parent_path() / L"vantrel.exe";
-}
-
-VantrelProcess::~VantrelProcess() {
-  if (process_ != nullptr && Running()) {
-    TerminateProcess(process_.get(), 1);
-    WaitForSingleObject(process_.get(), 10'000);
-  }
+  return support::ProgramBeside(L"vantrel.exe");
 }
 
 ::testing::AssertionResult VantrelProcess::Start() {
@@ -308,24 +194,15 @@ VantrelProcess::~VantrelProcess() {
   MoveCursor(POINT{GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1});
   const std::filesystem::path program = ProgramPath();
-  std::wstring commandLine = L"\"" + program.wstring() + L"\"";
-  const std::wstring folder = program.parent_path().wstring();
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION created{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &created)) {
+  if (!process_.Start(program)) {
     return ::testing::AssertionFailure()
            << "CreateProcessW(" << FromWide(program.wstring()) << ") failed: " << GetLastError();
   }
-  process_.reset(created.hProcess);
-  thread_.reset(created.hThread);
-  processId_ = created.dwProcessId;
 
-  main_ = WaitForTopLevel(processId_, L"VantrelInspector", {}, kStartTimeout);
+  main_ = WaitForTopLevel(ProcessId(), L"VantrelInspector", {}, kStartTimeout);
   if (main_ == nullptr) {
     return ::testing::AssertionFailure()
-           << "no visible VantrelInspector window of process " << processId_ << " within "
+           << "no visible VantrelInspector window of process " << ProcessId() << " within "
            << kStartTimeout.count() << " ms (still running: " << Running() << ")";
   }
   guiThreadId_ = GetWindowThreadProcessId(main_, nullptr);
@@ -347,25 +224,30 @@ HWND VantrelProcess::Focus() const {
 
 Milliseconds VantrelProcess::SinceStart() const {
   FILETIME created{}, exited{}, kernel{}, user{};
-  GetProcessTimes(process_.get(), &created, &exited, &kernel, &user);
+  GetProcessTimes(Process(), &created, &exited, &kernel, &user);
   FILETIME now{};
   GetSystemTimePreciseAsFileTime(&now);
   return TicksToMilliseconds(FileTimeTicks(now) - FileTimeTicks(created));
 }
 
 std::optional<Milliseconds> VantrelProcess::CpuTime() const {
-  if (UnderWine()) return LinuxCpuTime(ProgramPath().filename().string());
+  if (support::UnderWine()) {
+    const auto linux = support::LinuxProcess::Find(ProgramPath().filename().string());
+    const auto time = linux ? linux->CpuTime() : std::nullopt;
+    if (!time) return std::nullopt;
+    return std::chrono::duration_cast<Milliseconds>(*time);
+  }
   FILETIME created{}, exited{}, kernel{}, user{};
-  if (!GetProcessTimes(process_.get(), &created, &exited, &kernel, &user)) return std::nullopt;
+  if (!GetProcessTimes(Process(), &created, &exited, &kernel, &user)) return std::nullopt;
   return TicksToMilliseconds(FileTimeTicks(kernel) + FileTimeTicks(user));
 }
 
 bool VantrelProcess::WaitForExit(Milliseconds timeout) const {
-  return WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+  return process_.WaitForExit(static_cast<DWORD>(timeout.count()));
 }
 
 bool VantrelProcess::Running() const {
-  return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+  return process_.Running();
 }
 
 }  // namespace vantrel::e2e

@@ -17,8 +17,13 @@
 
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main_layout.h"
+#include "tests/windows/support/process.h"
 
 namespace vantrel::e2e {
+
+using support::BecomeDpiAware;
+using support::TopLevelWindows;
+using support::UniqueHandle;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -65,11 +70,6 @@ bool WaitUntil(Condition done, Milliseconds timeout = kReactTimeout) {
   }
 }
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
 // --- what windows show ---
 
 // The window's text through WM_GETTEXT, as UTF-8; kNoAnswer when the window is gone or hangs.
@@ -97,8 +97,6 @@ UINT ExpectedDpi();
 inline int TwipsToPixels(int twips, UINT dpi) {
   return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
-// Makes this process per-monitor DPI aware, so it sees the pixels the program sees.
-void BecomeDpiAware();
 
 // --- input ---
 
@@ -117,9 +115,6 @@ void SendCharacters(HWND window, std::string_view utf8);
 
 // --- windows of a process ---
 
-// Its visible top-level windows of a class, title optional (empty: any).
-std::vector<HWND> TopLevelWindows(DWORD processId, std::wstring_view className,
-                                  std::wstring_view title = {});
 // The one such window once it appears, or null when none does in time.
 HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_view title = {},
                      Milliseconds timeout = kReactTimeout);
@@ -133,15 +128,14 @@ std::filesystem::path ProgramPath();
 class VantrelProcess {
  public:
   VantrelProcess() = default;
-  ~VantrelProcess();
   VantrelProcess(const VantrelProcess&) = delete;
   VantrelProcess& operator=(const VantrelProcess&) = delete;
 
   // Starts the program and waits for its inspector window.
   ::testing::AssertionResult Start();
 
-  HANDLE Process() const { return process_.get(); }
-  DWORD ProcessId() const { return processId_; }
+  HANDLE Process() const { return process_.Process(); }
+  DWORD ProcessId() const { return process_.Id(); }
   // The thread that owns the inspector window and so every window of the program.
   DWORD GuiThreadId() const { return guiThreadId_; }
   HWND Main() const { return main_; }
@@ -161,9 +155,7 @@ class VantrelProcess {
   bool Running() const;
 
  private:
-  UniqueHandle process_;
-  UniqueHandle thread_;
-  DWORD processId_ = 0;
+  support::ChildProcess process_;
   DWORD guiThreadId_ = 0;
   HWND main_ = nullptr;
 };
