@@ -164,6 +164,12 @@ void FormWindow::ApplyFont() {
   for (const auto& child : children_) {
     SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
   }
+  const WindowDc dc(hwnd_);
+  const ScopedSelection selection(dc.Get(), font_.get());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.Get(), &metrics);
+  // Lines of a label's text follow each other at this pitch, from the top of its box.
+  lineHeight_ = metrics.tmHeight;
 }
 
 ChildWindow* FormWindow::FindChild(HWND window) const {

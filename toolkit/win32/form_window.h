@@ -33,6 +33,8 @@ class FormWindow {
 
   HWND Handle() const { return hwnd_; }
   UINT Dpi() const { return dpi_; }
+  // The height of one line of text in the form's font, in pixels.
+  int LineHeight() const { return lineHeight_; }
   FormHost& Host() const { return host_; }
   // Shows and activates the window, the first tab stop taking the focus.
   void Show();
@@ -92,6 +94,7 @@ class FormWindow {
   HWND hwnd_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   UniqueFont font_;
+  int lineHeight_ = 0;
   FormBinding formBinding_{*this};
   InertBinding inertBinding_;
   // In z-order, topmost first: the focusable controls in tab order, then the labels with

@@ -1,5 +1,9 @@
 #include "toolkit/win32/label_window.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "common/utf.h"
 #include "toolkit/win32/form_window.h"
 
@@ -21,6 +25,12 @@ DWORD StaticStyle(const Label& label) {
   return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
 }
 
+// A label whose text starts at the top of its box, where a second line would show below
+// the first; the others hold one line, centred in the box.
+bool DrawnFromTop(const Label& label) {
+  return label.WordWrap() || label.GetAlignment() == Alignment::Left;
+}
+
 }  // namespace
 
 ChildWindow::WindowDesign LabelWindow::Design() const {
@@ -28,15 +38,64 @@ ChildWindow::WindowDesign LabelWindow::Design() const {
   return {L"Static", StaticStyle(label_), 0, label_.Caption()};
 }
 
+void LabelWindow::Created() {
+  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
 void LabelWindow::Changed(Property property) {
-  if (property != Property::Caption) return;
-  SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
-  // A transparent label paints no background, so the form repaints what lies under it
-  // to take the old text away. Only the label's own box: the row it shares with the
-  // label below repaints that one as well.
-  if (!label_.Opaque()) {
-    RedrawWindow(Owner().Handle(), &Place(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  // The window procedure has the label painted afresh.
+  if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
+}
+
+RECT LabelWindow::Shown() const {
+  RECT shown = Place();
+  if (DrawnFromTop(label_))
+    shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
+  return shown;
+}
+
+void LabelWindow::Repaint() const {
+  if (label_.Opaque()) {
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    return;
   }
+  // A transparent label paints no background, so the form repaints what lies under it to
+  // take the old text away, and the label then draws the new text in the same round of
+  // painting. Only the line the label shows: the row below is left alone.
+  const RECT shown = Shown();
+  RedrawWindow(Owner().Handle(), &shown, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR data) {
+  const auto* self = reinterpret_cast<const LabelWindow*>(data);
+  switch (message) {
+    case WM_SETTEXT: {
+      // Stored as the default procedure stores it, without the static's own immediate
+      // drawing: that would draw the text a second time, beyond its first line and over
+      // the old text, before the form has taken the old one away.
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      self->Repaint();
+      return result;
+    }
+    case WM_PAINT: {
+      // The static draws on its parent's device context, which no region of its own
+      // limits: the clip keeps what its text wraps onto, below the first line, from
+      // showing.
+      const PaintScope paint(window);
+      const RECT& place = self->Place();
+      const RECT shown = self->Shown();
+      IntersectClipRect(paint.Dc(), 0, 0, shown.right - place.left, shown.bottom - place.top);
+      DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.Dc()), PRF_CLIENT);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, Procedure, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
