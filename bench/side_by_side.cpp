@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "bench/floor_window.h"
-#include "common/number_text.h"
+#include "common/decimal_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main_layout.h"
 #include "inspector/titles.h"
