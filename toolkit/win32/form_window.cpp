@@ -230,6 +230,8 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
+    // A forged one is ignored whole: the default handling would free the window's text.
+    if (!ReallyDestroyed()) return 0;
     OnNcDestroy();
     return std::nullopt;
   }
@@ -255,8 +257,11 @@ std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LP
       OnButtonUp(kMiddleButton, static_cast<UINT>(wParam), point());
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-      return 0;
+      if (const std::optional<DpiChange> change = SaneDpiChange(wParam, lParam)) {
+        OnDpiChanged(change->dpi, change->suggested);
+        return 0;
+      }
+      return std::nullopt;
     case WM_PAINT:
       OnPaint();
       return 0;
@@ -373,11 +378,21 @@ void FormWindow::OnSetFocus() {
   if (target != nullptr) SetFocus(target);
 }
 
+bool FormWindow::ReallyDestroyed() const {
+  // The system destroys the child windows before it sends WM_NCDESTROY; a message forged by
+  // another program finds them still there. (A form without a windowed control could not
+  // tell the two apart, and would take a forged one as real: none of the program's forms.)
+  return GetWindow(hwnd_, GW_CHILD) == nullptr;
+}
+
 void FormWindow::OnNcDestroy() {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  // Destroyed already, whether by Close() or along with its owner: nothing left to destroy.
+  // Destroyed already, whether by Close() or from outside: nothing left to destroy.
   static_cast<void>(window_.release());
   hwnd_ = nullptr;
+  // Not by Close(), which lets go of the form first: the form must be unloaded still, or
+  // it would stay open with no window, and the program with it.
+  if (form_ != nullptr) host_.WindowDestroyed(*form_);
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -77,6 +77,9 @@ class FormWindow {
   void OnClose();
   void OnActivate(UINT state);
   void OnSetFocus();
+  // Whether a WM_NCDESTROY is the real end of the window rather than one sent or posted by
+  // another program.
+  bool ReallyDestroyed() const;
   void OnNcDestroy();
 
   void CreateChildren(HINSTANCE instance);
