@@ -47,55 +47,11 @@ void LabelWindow::Changed(Property property) {
   if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
 }
 
-RECT LabelWindow::Shown() const {
+RECT LabelWindow::Drawn() const {
   RECT shown = Place();
   if (DrawnFromTop(label_))
     shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
   return shown;
-}
-
-void LabelWindow::Repaint() const {
-  if (label_.Opaque()) {
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    return;
-  }
-  // A transparent label paints no background, so the form repaints what lies under it to
-  // take the old text away, and the label then draws the new text in the same round of
-  // painting. Only the line the label shows: the row below is left alone.
-  const RECT shown = Shown();
-  RedrawWindow(Owner().Handle(), &shown, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR data) {
-  const auto* self = reinterpret_cast<const LabelWindow*>(data);
-  switch (message) {
-    case WM_SETTEXT: {
-      // Stored as the default procedure stores it, without the static's own immediate
-      // drawing: that would draw the text a second time, beyond its first line and over
-      // the old text, before the form has taken the old one away.
-      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-      self->Repaint();
-      return result;
-    }
-    case WM_PAINT: {
-      // The static draws on its parent's device context, which no region of its own
-      // limits: the clip keeps what its text wraps onto, below the first line, from
-      // showing.
-      const PaintScope paint(window);
-      const RECT& place = self->Place();
-      const RECT shown = self->Shown();
-      IntersectClipRect(paint.Dc(), 0, 0, shown.right - place.left, shown.bottom - place.top);
-      DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.Dc()), PRF_CLIENT);
-      return 0;
-    }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, Procedure, id);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
@@ -111,6 +67,53 @@ HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
 bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {
   label_.RaiseMouseUp(e);
   return true;
+}
+
+void LabelWindow::Draw(HWND window, HDC dc) const {
+  // The static draws on its parent's device context, which no region of its own limits:
+  // the clip keeps what its text wraps onto, below the first line, from showing.
+  const RECT& place = Place();
+  const RECT shown = Drawn();
+  IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
+  DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+}
+
+LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR data) {
+  const auto* self = reinterpret_cast<const LabelWindow*>(data);
+  switch (message) {
+    case WM_SETTEXT: {
+      // Stored as the default procedure stores it, without the static's own drawing, which
+      // knows nothing of the first line or of the old text.
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      // Until the form is shown, its first paint draws the label.
+      if (IsWindowVisible(window) == FALSE) return result;
+      // Drawn at once, in one go: a transparent label paints no background, so the form
+      // paints its own surface over the line the label shows, taking the old text away,
+      // and the label draws its new text over that. Nothing else is repainted. Where
+      // another child shares that line, all of it is repainted in z-order instead.
+      const RECT drawn = self->Drawn();
+      if (!self->label_.Opaque() && !self->Owner().RepaintSurface(drawn, *self)) {
+        RedrawWindow(self->Owner().Handle(), &drawn, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return result;
+      }
+      const WindowDc dc(window);
+      self->Draw(window, dc.Get());
+      return result;
+    }
+    case WM_PAINT: {
+      const PaintScope paint(window);
+      self->Draw(window, paint.Dc());
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, Procedure, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::toolkit::win32
