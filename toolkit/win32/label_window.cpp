@@ -38,10 +38,6 @@ ChildWindow::WindowDesign LabelWindow::Design() const {
   return {L"Static", StaticStyle(label_), 0, label_.Caption()};
 }
 
-void LabelWindow::Created() {
-  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
-}
-
 void LabelWindow::Changed(Property property) {
   // The window procedure has the label painted afresh.
   if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
@@ -66,36 +62,30 @@ void LabelWindow::Repaint() const {
   RedrawWindow(Owner().Handle(), &shown, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR data) {
-  const auto* self = reinterpret_cast<const LabelWindow*>(data);
+std::optional<LRESULT> LabelWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT: {
       // Stored as the default procedure stores it, without the static's own immediate
       // drawing: that would draw the text a second time, beyond its first line and over
       // the old text, before the form has taken the old one away.
-      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-      self->Repaint();
+      const LRESULT result = DefWindowProcW(Handle(), message, wParam, lParam);
+      Repaint();
       return result;
     }
     case WM_PAINT: {
       // The static draws on its parent's device context, which no region of its own
       // limits: the clip keeps what its text wraps onto, below the first line, from
       // showing.
-      const PaintScope paint(window);
-      const RECT& place = self->Place();
-      const RECT shown = self->Shown();
+      const PaintScope paint(Handle());
+      const RECT& place = Place();
+      const RECT shown = Shown();
       IntersectClipRect(paint.Dc(), 0, 0, shown.right - place.left, shown.bottom - place.top);
-      DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.Dc()), PRF_CLIENT);
+      DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.Dc()), PRF_CLIENT);
       return 0;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, Procedure, id);
-      break;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {

@@ -22,12 +22,10 @@ class LabelWindow : public ChildWindow {
 
  private:
   WindowDesign Design() const override;
-  void Created() override;
+  void Created() override { Subclass(); }
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) override;
   // The window took a new text: it is painted afresh, background first.
   void Repaint() const;
-
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR data);
 
   Label& label_;
 };
