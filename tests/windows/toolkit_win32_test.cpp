@@ -794,10 +794,10 @@ TEST_F(ToolkitWin32Test, ForgedNcDestroyIsIgnored) {
   EXPECT_FALSE(IsWindow(window));
 }
 
-// A message sent from another thread whose handler ends in an exception: the system (Wine,
-// and 64-bit Windows) catches it at the window procedure's edge, past every destructor in
-// between, handler scopes included. A form closed in its own handler afterwards must still
-// be released once that handler has returned; its font going shows it.
+// A message sent from another thread whose handler ends in an exception: Wine catches it
+// at the window procedure's edge, past every destructor in between, handler scopes
+// included. A form closed in its own handler afterwards must still be released once that
+// handler has returned; its font going shows it.
 TEST(ToolkitWin32HandlerTest, HandlerLeftByAnExceptionLosesNoLaterClose) {
   win32::Win32Desktop desktop(GetModuleHandleW(nullptr));
   TestForm main;

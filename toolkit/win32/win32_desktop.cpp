@@ -108,10 +108,11 @@ void Win32Desktop::LeaveHandler() {
 }
 
 void Win32Desktop::OutsideEveryHandler() {
-  // A depth above 0 here means a handler was left without its scope ending: the system
-  // catches an exception at the edge of a window procedure that runs a message sent from
-  // another thread, and carries on past every destructor in between. Counting from 0 again
-  // releases the windows closed since, and every later close is released as it should be.
+  // A depth above 0 here means a handler was left without its scope ending: Wine (and
+  // Windows, by its exception policy) catches a fault at the edge of a window procedure
+  // that runs a message sent from another thread, and carries on past every destructor in
+  // between. Counting from 0 again releases the windows closed since, and every later close
+  // is released as it should be.
   handlerDepth_ = 0;
   closed_.clear();
 }

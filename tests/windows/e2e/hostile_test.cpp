@@ -194,10 +194,13 @@ TEST(HostileTest, InspectorWindowDestroyedFromOutsideEndsTheProgram) {
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
     ExpectStillWorking(app, before);
   }
-  {
-    SCOPED_TRACE("made the child of a window that is then destroyed");
+  for (const bool dialogOpen : {false, true}) {
+    SCOPED_TRACE(dialogOpen ? "made the child of a window that is then destroyed, dialog open"
+                            : "made the child of a window that is then destroyed");
     VantrelProcess app;
     ASSERT_TRUE(app.Start());
+    const HWND dialog = dialogOpen ? OpenDialog(app) : nullptr;
+    ASSERT_EQ(dialog != nullptr, dialogOpen);
     ForeignWindow parent;
     ASSERT_NE(parent.handle, nullptr);
     ASSERT_NE(SetParent(app.Main(), parent.handle), nullptr) << GetLastError();
