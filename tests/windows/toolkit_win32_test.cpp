@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/desktop_contract.h"
@@ -513,6 +514,56 @@ TEST_F(ToolkitWin32Test, TransparentLabelLeavesNoTraceOfItsOldCaption) {
   form.Label1[2].SetCaption("");
   ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
   EXPECT_EQ(inkedPixels(), 0);
+}
+
+// Counts the drawings of each child of the form: a static asks its parent for its colours
+// each time it draws.
+class DrawingCounter {
+ public:
+  explicit DrawingCounter(HWND form) : form_(form) {
+    SetWindowSubclass(form_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~DrawingCounter() { RemoveWindowSubclass(form_, Procedure, 0); }
+  DrawingCounter(const DrawingCounter&) = delete;
+  DrawingCounter& operator=(const DrawingCounter&) = delete;
+
+  int Of(HWND child) const {
+    const auto found = std::find_if(drawn_.begin(), drawn_.end(),
+                                    [child](const auto& entry) { return entry.first == child; });
+    return found != drawn_.end() ? found->second : 0;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR data) {
+    if (message == WM_CTLCOLORSTATIC) {
+      auto& drawn = reinterpret_cast<DrawingCounter*>(data)->drawn_;
+      const auto child = reinterpret_cast<HWND>(lParam);
+      const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                      [child](const auto& entry) { return entry.first == child; });
+      if (found != drawn.end()) {
+        ++found->second;
+      } else {
+        drawn.emplace_back(child, 1);
+      }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+
+  HWND form_;
+  std::vector<std::pair<HWND, int>> drawn_;
+};
+
+TEST_F(ToolkitWin32Test, ANewCaptionDrawsItsLabelOnceAndNoOtherLabel) {
+  const DrawingCounter counter(window);
+  // Label 0's box reaches into label 1's row; its one line does not.
+  form.Label1[0].SetCaption("Changed");
+  ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
+  EXPECT_EQ(counter.Of(Item(kLabelFirstId)), 1);
+  EXPECT_EQ(counter.Of(Item(kLabelFirstId + 1)), 0);
+  EXPECT_EQ(counter.Of(Item(kLabelFirstId + 2)), 0);
+  EXPECT_EQ(counter.Of(Item(kHeaderId)), 0);
+  EXPECT_EQ(TextOf(Item(kLabelFirstId)), L"Changed");
 }
 
 TEST_F(ToolkitWin32Test, RuleIsDrawnAndAnOpaqueHeaderHidesItsMiddle) {

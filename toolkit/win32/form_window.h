@@ -43,6 +43,10 @@ class FormWindow {
   void Close();
 
   void FormChanged(Property property);
+  // Paints the form's own surface in area at once, background and rules, as a paint
+  // message would: what the transparent child `over` shows through before it draws itself
+  // over it. Paints nothing and returns false when another child draws in area.
+  bool RepaintSurface(const RECT& area, const ChildWindow& over) const;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -72,6 +76,9 @@ class FormWindow {
   void OnButtonUp(std::int16_t button, UINT keys, POINT point);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnPaint();
+  // The rules, and with area given its background too, clipped to what opaque children
+  // leave free; area null: the whole client area of a paint message.
+  void PaintSurface(HDC dc, const RECT* area) const;
   // Null lets the default colours stand.
   HBRUSH OnCtlColorStatic(HDC dc, HWND control);
   void OnClose();

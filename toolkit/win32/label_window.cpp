@@ -43,49 +43,11 @@ void LabelWindow::Changed(Property property) {
   if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
 }
 
-RECT LabelWindow::Shown() const {
+RECT LabelWindow::Drawn() const {
   RECT shown = Place();
   if (DrawnFromTop(label_))
     shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
   return shown;
-}
-
-void LabelWindow::Repaint() const {
-  if (label_.Opaque()) {
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
-    return;
-  }
-  // A transparent label paints no background, so the form repaints what lies under it to
-  // take the old text away, and the label then draws the new text in the same round of
-  // painting. Only the line the label shows: the row below is left alone.
-  const RECT shown = Shown();
-  RedrawWindow(Owner().Handle(), &shown, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-std::optional<LRESULT> LabelWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SETTEXT: {
-      // Stored as the default procedure stores it, without the static's own immediate
-      // drawing: that would draw the text a second time, beyond its first line and over
-      // the old text, before the form has taken the old one away.
-      const LRESULT result = DefWindowProcW(Handle(), message, wParam, lParam);
-      Repaint();
-      return result;
-    }
-    case WM_PAINT: {
-      // The static draws on its parent's device context, which no region of its own
-      // limits: the clip keeps what its text wraps onto, below the first line, from
-      // showing.
-      const PaintScope paint(Handle());
-      const RECT& place = Place();
-      const RECT shown = Shown();
-      IntersectClipRect(paint.Dc(), 0, 0, shown.right - place.left, shown.bottom - place.top);
-      DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(paint.Dc()), PRF_CLIENT);
-      return 0;
-    }
-    default:
-      return std::nullopt;
-  }
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
@@ -101,6 +63,47 @@ HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
 bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {
   label_.RaiseMouseUp(e);
   return true;
+}
+
+void LabelWindow::Draw(HDC dc) const {
+  // The static draws on its parent's device context, which no region of its own limits:
+  // the clip keeps what its text wraps onto, below the first line, from showing.
+  const RECT& place = Place();
+  const RECT shown = Drawn();
+  IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
+  DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+}
+
+std::optional<LRESULT> LabelWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT: {
+      // Stored as the default procedure stores it, without the static's own drawing, which
+      // knows nothing of the first line or of the old text.
+      const LRESULT result = DefWindowProcW(Handle(), message, wParam, lParam);
+      // Until the form is shown, its first paint draws the label.
+      if (IsWindowVisible(Handle()) == FALSE) return result;
+      // Drawn at once, in one go: a transparent label paints no background, so the form
+      // paints its own surface over the line the label shows, taking the old text away,
+      // and the label draws its new text over that. Nothing else is repainted. Where
+      // another child shares that line, all of it is repainted in z-order instead.
+      const RECT drawn = Drawn();
+      if (!label_.Opaque() && !Owner().RepaintSurface(drawn, *this)) {
+        RedrawWindow(Owner().Handle(), &drawn, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return result;
+      }
+      const WindowDc dc(Handle());
+      Draw(dc.Get());
+      return result;
+    }
+    case WM_PAINT: {
+      const PaintScope paint(Handle());
+      Draw(paint.Dc());
+      return 0;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -12,9 +12,9 @@ class LabelWindow : public ChildWindow {
       : ChildWindow(owner, label, label.Box(), std::nullopt), label_(label) {}
 
   void Changed(Property property) override;
-  // The part of the place that shows: the first line of the text, for a label whose text
-  // starts at the top of its box; the whole place for one that holds one line centred.
-  RECT Shown() const;
+  // The first line of the text, for a label whose text starts at the top of its box; the
+  // whole place for one that holds one line centred.
+  RECT Drawn() const override;
   HBRUSH OnCtlColorStatic(HDC dc) override;
   bool OnFormMouseUp(const MouseEvent& e) override;
   // An opaque label hides the part of a rule that runs under it.
@@ -24,8 +24,8 @@ class LabelWindow : public ChildWindow {
   WindowDesign Design() const override;
   void Created() override { Subclass(); }
   std::optional<LRESULT> OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) override;
-  // The window took a new text: it is painted afresh, background first.
-  void Repaint() const;
+  // Draws the label's first line on dc, the label's own device context.
+  void Draw(HDC dc) const;
 
   Label& label_;
 };
