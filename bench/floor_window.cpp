@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "common/number_text.h"
+#include "common/decimal_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main_layout.h"
 #include "inspector/titles.h"

@@ -31,7 +31,7 @@
 
 #include "bench/bare_tick.h"
 #include "bench/floor_window.h"
-#include "common/number_text.h"
+#include "common/decimal_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main_layout.h"
 #include "inspector/titles.h"

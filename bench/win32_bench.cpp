@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/number_text.h"
+#include "common/decimal_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"

@@ -1,8 +1,8 @@
 #include "handle_dialog/frm_load.h"
 
 #include "common/module1.h"
-#include "common/number_text.h"
-#include "common/numeric_text.h"
+#include "common/decimal_text.h"
+#include "common/text_value.h"
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main.h"
 #include "inspector/titles.h"

@@ -60,6 +60,8 @@ class frmMain : public toolkit::Form {
 
   void ShowMenuOnRightButton(const toolkit::MouseEvent& e);
   void PausedReload();
+  void ToggleParentSection(const toolkit::CheckBox& box, int closedHeight, int openHeight,
+                           void (frmMain::*openNext)());
   std::int16_t CountParents(WindowHandle hWnd);
 
   window_system::WindowSystem& windows_;

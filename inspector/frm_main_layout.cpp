@@ -14,71 +14,85 @@ toolkit::FormArgs MainFormDesign() {
   };
 }
 
+namespace {
+
 // The handle labels are wide enough for any 32-bit handle on one line, and still end
 // left of the parent-count and visibility labels beside them.
 constexpr int kHandleWidth = 2760;
 
-// The number labels reach into the free space up to their right-hand neighbour, so the
-// figures of a window on a large screen (four-digit edges, seven-digit pixel counts)
-// stay on one line instead of wrapping out of sight.
-constexpr int kLeftWidth = 930;     // ends before Top at 1080
-constexpr int kTopWidth = 930;      // ends before Right at 2040
-constexpr int kRightWidth = 1050;   // ends before Bottom at 3120
-constexpr int kBottomWidth = 1080;  // ends at the client area's right edge, 4200
-constexpr int kHeightWidth = 1110;  // ends before Width at 1230
-constexpr int kWidthWidth = 1080;   // ends before Pixel Count at 2340
-constexpr int kPixelsWidth = 1605;  // ends before the check box at 3960
+// The number labels reach into the free space up to their right-hand neighbour (or the
+// client area's right edge), so the figures of ordinary windows, down to a minimised one
+// parked at -32000 and up to an 8K screen's pixel count, stay whole on the label's line.
+// At every DPI each box still ends at or before its neighbour's first pixel.
+constexpr int kLeftWidth = 930;         // ends before Top at 1080
+constexpr int kTopWidth = 960;          // ends at Right, 2040
+constexpr int kRightWidth = 1050;       // ends before Bottom at 3120
+constexpr int kBottomWidth = 1080;      // ends at the client area's right edge, 4200
+constexpr int kHeightWidth = 1140;      // ends at Width, 1230
+constexpr int kWidthWidth = 1095;       // ends before Pixel Count at 2340
+constexpr int kPixelsWidth = 1620;      // ends at the check box, 3960
+constexpr int kLastPixelsWidth = 1860;  // no check box on the last row: ends at 4200
+constexpr int kParentsWidth = 1320;     // ends at 4200
+constexpr int kVisibleWidth = 1185;     // ends before the client area's right edge
+
+// A number label keeps its figure on its one line: a text wider than the box is cut at
+// the box's right edge rather than wrapped out of sight.
+toolkit::LabelArgs Number(const toolkit::TwipsRect& box, const char* caption) {
+  return toolkit::LabelArgs{box, caption, toolkit::Alignment::Left, false, false};
+}
+
+}  // namespace
 
 // clang-format off
 const std::array<toolkit::LabelArgs, kLabel1Count> kLabel1Design{{
     // main section
-    {{60, 0, kHandleWidth, 210}, " Window Handle: 0000"},
-    {{2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000"},
+    Number({60, 0, kHandleWidth, 210}, " Window Handle: 0000"),
+    Number({2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000"),
     {{60, 240, 6000, 255}, " Window Text: "},
     {{90, 480, 6000, 255}, "Classname: "},
-    {{105, 720, kLeftWidth, 210}, "Left: 000"},
-    {{1080, 720, kTopWidth, 210}, "Top: 000"},
-    {{90, 960, kHeightWidth, 210}, "Height: 000"},
-    {{1230, 960, kWidthWidth, 210}, " Width: 000"},
-    {{2040, 720, kRightWidth, 210}, "Right: 000"},
-    {{3120, 720, kBottomWidth, 210}, "Bottom: 000"},
-    {{2880, 0, 1200, 210}, "Parent Count: 00"},
+    Number({105, 720, kLeftWidth, 210}, "Left: 000"),
+    Number({1080, 720, kTopWidth, 210}, "Top: 000"),
+    Number({90, 960, kHeightWidth, 210}, "Height: 000"),
+    Number({1230, 960, kWidthWidth, 210}, " Width: 000"),
+    Number({2040, 720, kRightWidth, 210}, "Right: 000"),
+    Number({3120, 720, kBottomWidth, 210}, "Bottom: 000"),
+    Number({2880, 0, kParentsWidth, 210}, "Parent Count: 00"),
     // parent level 1
-    {{60, 1440, kHandleWidth, 210}, " Window Handle: none"},
+    Number({60, 1440, kHandleWidth, 210}, " Window Handle: none"),
     {{90, 1920, 6000, 255}, "Classname:   n/a"},
     {{60, 1680, 6000, 255}, " Window Text:   n/a"},
-    {{3000, 1440, 1185, 210}, "Visible: n/a"},
-    {{105, 2160, kLeftWidth, 210}, "Left: n/a"},
-    {{1080, 2160, kTopWidth, 210}, "Top: n/a"},
-    {{2040, 2160, kRightWidth, 210}, "Right: n/a"},
-    {{3120, 2160, kBottomWidth, 210}, "Bottom: n/a"},
-    {{90, 2400, kHeightWidth, 210}, "Height: n/a"},
-    {{1230, 2400, kWidthWidth, 210}, " Width: n/a"},
-    {{2340, 2400, kPixelsWidth, 210}, "Pixel Count: n/a"},
+    Number({3000, 1440, kVisibleWidth, 210}, "Visible: n/a"),
+    Number({105, 2160, kLeftWidth, 210}, "Left: n/a"),
+    Number({1080, 2160, kTopWidth, 210}, "Top: n/a"),
+    Number({2040, 2160, kRightWidth, 210}, "Right: n/a"),
+    Number({3120, 2160, kBottomWidth, 210}, "Bottom: n/a"),
+    Number({90, 2400, kHeightWidth, 210}, "Height: n/a"),
+    Number({1230, 2400, kWidthWidth, 210}, " Width: n/a"),
+    Number({2340, 2400, kPixelsWidth, 210}, "Pixel Count: n/a"),
     // parent level 2
-    {{60, 2880, kHandleWidth, 210}, " Window Handle: none"},
+    Number({60, 2880, kHandleWidth, 210}, " Window Handle: none"),
     {{60, 3120, 6000, 255}, " Window Text:   n/a"},
     {{90, 3360, 6000, 255}, "Classname:   n/a"},
-    {{105, 3600, kLeftWidth, 210}, "Left: n/a"},
-    {{1080, 3600, kTopWidth, 210}, "Top: n/a"},
-    {{2040, 3600, kRightWidth, 210}, "Right: n/a"},
-    {{3120, 3600, kBottomWidth, 210}, "Bottom: n/a"},
-    {{90, 3840, kHeightWidth, 210}, "Height: n/a"},
-    {{1230, 3840, kWidthWidth, 210}, " Width: n/a"},
-    {{2340, 3840, kPixelsWidth, 210}, "Pixel Count: n/a"},
-    {{3000, 2880, 1185, 210}, "Visible: n/a"},
+    Number({105, 3600, kLeftWidth, 210}, "Left: n/a"),
+    Number({1080, 3600, kTopWidth, 210}, "Top: n/a"),
+    Number({2040, 3600, kRightWidth, 210}, "Right: n/a"),
+    Number({3120, 3600, kBottomWidth, 210}, "Bottom: n/a"),
+    Number({90, 3840, kHeightWidth, 210}, "Height: n/a"),
+    Number({1230, 3840, kWidthWidth, 210}, " Width: n/a"),
+    Number({2340, 3840, kPixelsWidth, 210}, "Pixel Count: n/a"),
+    Number({3000, 2880, kVisibleWidth, 210}, "Visible: n/a"),
     // parent level 3
-    {{60, 4320, kHandleWidth, 210}, " Window Handle: none"},
+    Number({60, 4320, kHandleWidth, 210}, " Window Handle: none"),
     {{60, 4560, 6000, 255}, " Window Text:   n/a"},
     {{90, 4800, 6000, 255}, "Classname:   n/a"},
-    {{105, 5040, kLeftWidth, 210}, "Left: n/a"},
-    {{1080, 5040, kTopWidth, 210}, "Top: n/a"},
-    {{2040, 5040, kRightWidth, 210}, "Right: n/a"},
-    {{3120, 5040, kBottomWidth, 210}, "Bottom: n/a"},
-    {{90, 5295, kHeightWidth, 210}, "Height: n/a"},
-    {{1230, 5295, kWidthWidth, 210}, " Width: n/a"},
-    {{2340, 5295, kPixelsWidth, 210}, "Pixel Count: n/a"},
-    {{3000, 4320, 1185, 210}, "Visible: n/a"},
+    Number({105, 5040, kLeftWidth, 210}, "Left: n/a"),
+    Number({1080, 5040, kTopWidth, 210}, "Top: n/a"),
+    Number({2040, 5040, kRightWidth, 210}, "Right: n/a"),
+    Number({3120, 5040, kBottomWidth, 210}, "Bottom: n/a"),
+    Number({90, 5295, kHeightWidth, 210}, "Height: n/a"),
+    Number({1230, 5295, kWidthWidth, 210}, " Width: n/a"),
+    Number({2340, 5295, kLastPixelsWidth, 210}, "Pixel Count: n/a"),
+    Number({3000, 4320, kVisibleWidth, 210}, "Visible: n/a"),
 }};
 
 // Section headers: opaque, so each hides the middle of the rule it sits on, and on one

@@ -1,7 +1,7 @@
 // Following the mouse, the tick counter's rhythm, and the pause.
 #include "common/module1.h"
-#include "common/number_text.h"
-#include "common/numeric_text.h"
+#include "common/decimal_text.h"
+#include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "inspector/titles.h"
 

@@ -1,6 +1,6 @@
 // The check boxes that bring the parent sections into view by growing the window.
 #include "common/module1.h"
-#include "common/numeric_text.h"
+#include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
 
@@ -15,24 +15,25 @@ void frmMain::PausedReload() {
   LoadHandle(WindowHandle{ToHandle(ShownHandle(Label1[0])).value_or(0)});
 }
 
-void frmMain::Check1_Click() {
-  if (Check1.Value() == 0) {
-    SetClientHeight(kMainSectionHeight);
+// A ticked box opens its section, and the next one too if that one's box is ticked; a
+// cleared box closes its section and those below.
+void frmMain::ToggleParentSection(const toolkit::CheckBox& box, int closedHeight, int openHeight,
+                                  void (frmMain::*openNext)()) {
+  if (box.Value() == 0) {
+    SetClientHeight(closedHeight);
     return;
   }
   PausedReload();
-  SetClientHeight(kParent1Height);
-  Check2_Click();
+  SetClientHeight(openHeight);
+  (this->*openNext)();
+}
+
+void frmMain::Check1_Click() {
+  ToggleParentSection(Check1, kMainSectionHeight, kParent1Height, &frmMain::Check2_Click);
 }
 
 void frmMain::Check2_Click() {
-  if (Check2.Value() == 0) {
-    SetClientHeight(kParent1Height);
-    return;
-  }
-  PausedReload();
-  SetClientHeight(kParent2Height);
-  Check3_Click();
+  ToggleParentSection(Check2, kParent1Height, kParent2Height, &frmMain::Check3_Click);
 }
 
 void frmMain::Check3_Click() {

@@ -6,119 +6,22 @@
 #include <string>
 #include <string_view>
 
-#include "common/number_text.h"
-#include "common/numeric_text.h"
+#include "common/decimal_text.h"
+#include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
+#include "inspector/report_fields.h"
 
 namespace vantrel {
 
 namespace {
 
-enum class Field {
-  Handle,
-  Text,
-  ClassName,
-  Left,
-  Top,
-  Right,
-  Bottom,
-  Height,
-  Width,
-  Pixels,
-  Visible,
-  Parents
-};
-
-struct Line {
-  Field field;
-  int label;
-};
-
-// Each section's lines in the order they are written. A query is made just before the
-// first line that shows its answer, so this order is also the order of the queries.
-// The parent levels write their labels in ascending index order.
-constexpr std::array<Line, 11> kMainSection{{
-    {Field::Handle, 0},
-    {Field::Text, 2},
-    {Field::ClassName, 3},
-    {Field::Left, 4},
-    {Field::Top, 5},
-    {Field::Height, 6},
-    {Field::Width, 7},
-    {Field::Right, 8},
-    {Field::Bottom, 9},
-    {Field::Pixels, 1},
-    {Field::Parents, 10},
-}};
-
-constexpr std::array<std::array<Line, 11>, 3> kParentLevels{{
-    {{{Field::Handle, 11},
-      {Field::ClassName, 12},
-      {Field::Text, 13},
-      {Field::Visible, 14},
-      {Field::Left, 15},
-      {Field::Top, 16},
-      {Field::Right, 17},
-      {Field::Bottom, 18},
-      {Field::Height, 19},
-      {Field::Width, 20},
-      {Field::Pixels, 21}}},
-    {{{Field::Handle, 22},
-      {Field::Text, 23},
-      {Field::ClassName, 24},
-      {Field::Left, 25},
-      {Field::Top, 26},
-      {Field::Right, 27},
-      {Field::Bottom, 28},
-      {Field::Height, 29},
-      {Field::Width, 30},
-      {Field::Pixels, 31},
-      {Field::Visible, 32}}},
-    {{{Field::Handle, 33},
-      {Field::Text, 34},
-      {Field::ClassName, 35},
-      {Field::Left, 36},
-      {Field::Top, 37},
-      {Field::Right, 38},
-      {Field::Bottom, 39},
-      {Field::Height, 40},
-      {Field::Width, 41},
-      {Field::Pixels, 42},
-      {Field::Visible, 43}}},
-}};
-
-constexpr std::string_view kHandlePrefix = " Window Handle: ";
-
-std::string_view Prefix(Field field) {
-  switch (field) {
-    case Field::Handle:
-      return kHandlePrefix;
-    case Field::Text:
-      return " Window Text: ";
-    case Field::ClassName:
-      return "Classname: ";
-    case Field::Left:
-      return "Left: ";
-    case Field::Top:
-      return "Top: ";
-    case Field::Right:
-      return "Right: ";
-    case Field::Bottom:
-      return "Bottom: ";
-    case Field::Height:
-      return "Height: ";
-    case Field::Width:
-      return " Width: ";
-    case Field::Pixels:
-      return "Pixel Count: ";
-    case Field::Visible:
-      return "Visible: ";
-    case Field::Parents:
-      return "Parent Count: ";
-  }
-  return {};
-}
+using inspector::Field;
+using inspector::FieldLabel;
+using inspector::kHandlePrefix;
+using inspector::kMainSection;
+using inspector::kParentLevels;
+using inspector::Prefix;
 
 // Height times width, exact: the differences of two 32-bit edges need 33 bits, so their
 // product can exceed a signed 64-bit value and is formed as a magnitude with a sign.
@@ -142,8 +45,8 @@ class SectionWriter {
         countParents_(std::move(countParents)) {}
 
   template <std::size_t N>
-  void Write(const std::array<Line, N>& lines) {
-    for (const Line& line : lines) {
+  void Write(const std::array<FieldLabel, N>& lines) {
+    for (const FieldLabel& line : lines) {
       labels_[line.label].SetCaption(std::string(Prefix(line.field)) + Value(line.field));
     }
   }
@@ -213,7 +116,7 @@ void frmMain::LoadHandle(WindowHandle hWnd) {
     const WindowHandle window = windows_.GetParent(below);
     if (!window) {
       // A level without a window reads as it does before any report.
-      for (const Line& line : kParentLevels[level]) {
+      for (const FieldLabel& line : kParentLevels[level]) {
         Label1[line.label].SetCaption(
             inspector::kLabel1Design[static_cast<std::size_t>(line.label)].caption);
       }

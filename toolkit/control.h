@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel::toolkit {
@@ -70,6 +71,13 @@ class Control {
   void Notify(Property property) const {
     if (binding_ != nullptr) binding_->Changed(property);
   }
+  // Sets a property; setting the value it already has leaves the window untouched.
+  template <typename T, typename Value>
+  void Change(T& field, Value&& value, Property property) {
+    if (value == field) return;
+    field = std::forward<Value>(value);
+    Notify(property);
+  }
 
  private:
   ControlKind kind_;
@@ -115,11 +123,8 @@ class Label : public Control {
       : Control(form, ControlKind::Label, std::move(name), index, controlId), args_(args) {}
 
   const std::string& Caption() const { return args_.caption; }
-  // Setting the caption it already has leaves the window untouched.
   void SetCaption(std::string caption) {
-    if (caption == args_.caption) return;
-    args_.caption = std::move(caption);
-    Notify(Property::Caption);
+    Change(args_.caption, std::move(caption), Property::Caption);
   }
   const TwipsRect& Box() const { return args_.box; }
   Alignment GetAlignment() const { return args_.alignment; }
@@ -276,11 +281,7 @@ class TextBox : public Control {
         args_(std::move(args)) {}
 
   const std::string& Text() const { return args_.text; }
-  void SetText(std::string text) {
-    if (text == args_.text) return;
-    args_.text = std::move(text);
-    Notify(Property::Text);
-  }
+  void SetText(std::string text) { Change(args_.text, std::move(text), Property::Text); }
   const TwipsRect& Box() const { return args_.box; }
   Alignment GetAlignment() const { return args_.alignment; }
   int MaxLength() const { return args_.maxLength; }
@@ -337,16 +338,10 @@ class MenuEntry : public Control {
 
   const std::string& Caption() const { return args_.caption; }
   void SetCaption(std::string caption) {
-    if (caption == args_.caption) return;
-    args_.caption = std::move(caption);
-    Notify(Property::Caption);
+    Change(args_.caption, std::move(caption), Property::Caption);
   }
   bool Checked() const { return args_.checked; }
-  void SetChecked(bool checked) {
-    if (checked == args_.checked) return;
-    args_.checked = checked;
-    Notify(Property::Checked);
-  }
+  void SetChecked(bool checked) { Change(args_.checked, checked, Property::Checked); }
   int CommandId() const { return args_.commandId; }
 
   std::function<void()> onClick;

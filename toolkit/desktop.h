@@ -19,10 +19,17 @@ class Desktop {
   virtual ~Desktop() = default;
 
   // Creates the form's window, raises its Load event, then shows it, modeless; centred
-  // over owner when the form has no place of its own. Returns once it is shown.
+  // over owner when the form has no place of its own. Returns once it is shown. A form
+  // that Load unloads again is not shown. A form that is open already is left as it is:
+  // no second Load, the same window and owner, not shown or activated again.
   virtual void Show(Form& form, Form* owner) = 0;
-  // Raises the form's Unload event, then destroys its window. When no form is left open
-  // the program ends.
+  // First unloads, in the order they opened, the open forms that form owns (each with its
+  // own Unload event, and what it owns first), as their windows would go with its own;
+  // then raises the form's Unload event, with its window still there, and destroys the
+  // window. A form that is not open, or is being unloaded already (Unload called from its
+  // own Unload event), is left alone. When no form is left open the program ends.
+  // A form whose window is destroyed by anything else (the system, along with a parent
+  // window that another program gave it) is unloaded in the same way, its window gone.
   virtual void Unload(Form& form) = 0;
   // Whether the form has a window now.
   virtual bool IsOpen(const Form& form) const = 0;

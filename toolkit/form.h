@@ -40,25 +40,13 @@ class Form : public Control {
   const FormArgs& Design() const { return design_; }
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption) {
-    if (caption == caption_) return;
-    caption_ = std::move(caption);
-    Notify(Property::Caption);
-  }
+  void SetCaption(std::string caption) { Change(caption_, std::move(caption), Property::Caption); }
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    Notify(Property::Enabled);
-  }
+  void SetEnabled(bool enabled) { Change(enabled_, enabled, Property::Enabled); }
   int ClientWidth() const { return design_.clientWidth; }
   int ClientHeight() const { return clientHeight_; }
   // Grows or shrinks the window at its lower edge; place and width stay.
-  void SetClientHeight(int twips) {
-    if (twips == clientHeight_) return;
-    clientHeight_ = twips;
-    Notify(Property::ClientHeight);
-  }
+  void SetClientHeight(int twips) { Change(clientHeight_, twips, Property::ClientHeight); }
 
   // The form's window as the window manager knows it; 0 while it has none.
   WindowHandle hWnd() const { return window_; }

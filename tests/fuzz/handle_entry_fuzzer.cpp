@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "common/module1.h"
-#include "common/numeric_text.h"
+#include "common/text_value.h"
 #include "common/utf.h"
 #include "fuzz_checks.h"
 #include "handle_dialog/frm_load.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/numeric_text.h"
+#include "common/text_value.h"
 #include "fuzz_checks.h"
 
 namespace vantrel::fuzz {

@@ -1,6 +1,6 @@
 // The text helpers: reading numbers out of text, writing them back, and UTF-8/UTF-16.
-#include "common/number_text.h"
-#include "common/numeric_text.h"
+#include "common/decimal_text.h"
+#include "common/text_value.h"
 #include "common/utf.h"
 
 #include <gtest/gtest.h>

@@ -144,13 +144,21 @@ TEST_F(HandleDialogTest, CancelAndTheCloseButtonChangeNothingButEnableTheInspect
   windows.CreateWithHandle(WindowHandle{42}, {.text = "A"});
   const std::string title = form.Caption();
   const auto captions = Captions();
-  for (bool useCancel : {true, false}) {
+  enum class Way { Cancel, CloseButton, DestroyedFromOutside };
+  for (const Way way : {Way::Cancel, Way::CloseButton, Way::DestroyedFromOutside}) {
+    SCOPED_TRACE(static_cast<int>(way));
     frmLoad& dialog = Open();
     toolkit::headless::TypeText(dialog.Text1, u"42");
-    if (useCancel) {
-      dialog.Command2.RaiseClick();
-    } else {
-      desktop.Unload(dialog);  // the title bar's close button
+    switch (way) {
+      case Way::Cancel:
+        dialog.Command2.RaiseClick();
+        break;
+      case Way::CloseButton:
+        desktop.Unload(dialog);
+        break;
+      case Way::DestroyedFromOutside:
+        desktop.DestroyFromOutside(dialog);
+        break;
     }
     EXPECT_EQ(form.HandleDialog(), nullptr);
     EXPECT_TRUE(form.Enabled());

@@ -6,6 +6,7 @@
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless_desktop.h"
+#include "tests/desktop_contract.h"
 
 namespace vantrel::toolkit {
 namespace {
@@ -115,6 +116,32 @@ TEST(ToolkitTest, ClosingTheLastFormEndsTheProgram) {
   EXPECT_FALSE(desktop.Ended());
   desktop.Unload(main);
   EXPECT_TRUE(desktop.Ended());
+}
+
+// The contract that the Win32 desktop keeps too (the Windows-side tests run the same checks).
+class HeadlessDesktopContractTest : public ::testing::Test {
+ protected:
+  headless::HeadlessDesktop desktop;
+  contract::EndedFn ended = [this] { return desktop.Ended(); };
+};
+
+TEST_F(HeadlessDesktopContractTest, ShowOfAnOpenFormChangesNothing) {
+  contract::ShowOfAnOpenFormChangesNothing(desktop);
+  ASSERT_EQ(desktop.ShownForms().size(), 2u) << "shown once each";
+}
+
+TEST_F(HeadlessDesktopContractTest, UnloadTakesTheOwnedFormsFirstThenEndsWithTheLast) {
+  contract::UnloadTakesTheOwnedFormsFirstThenEndsWithTheLast(desktop, ended);
+}
+
+TEST_F(HeadlessDesktopContractTest, FormUnloadedByItsLoadIsNotOpen) {
+  contract::FormUnloadedByItsLoadIsNotOpen(desktop, ended);
+  EXPECT_EQ(desktop.ShownForms().size(), 1u) << "the form that Load unloaded was not shown";
+}
+
+TEST_F(HeadlessDesktopContractTest, FormWhoseWindowIsDestroyedFromOutsideIsUnloaded) {
+  contract::FormWhoseWindowIsDestroyedFromOutsideIsUnloaded(
+      desktop, [this](Form& form) { desktop.DestroyFromOutside(form); }, ended);
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "tests/desktop_contract.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
@@ -293,6 +297,55 @@ TEST_F(ToolkitWin32Test, NewDpiRescalesFontChildrenAndWindowAtTheSuggestedPlace)
   EXPECT_EQ(form.mouseUps[0].label, 1);
 }
 
+// Any program can send WM_DPICHANGED with any numbers and any pointer; the system sends
+// a DPI in range, the same on both axes, with a rectangle on a monitor.
+TEST_F(ToolkitWin32Test, DpiChangeThatCannotComeFromTheSystemIsIgnored) {
+  RECT onScreen{300, 200, 310, 210};
+  RECT offScreen{-40000, -40000, -39990, -39990};
+  RECT inverted{310, 210, 300, 200};
+  const auto at = [](RECT& rect) { return reinterpret_cast<LPARAM>(&rect); };
+  struct Case {
+    const char* what;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool taken;
+  };
+  const std::array<Case, 10> cases{{
+      {"no rectangle", MAKEWPARAM(192, 192), 0, false},
+      {"pointer into no memory", MAKEWPARAM(192, 192), 0x10, false},
+      {"dpi 0", MAKEWPARAM(0, 0), at(onScreen), false},
+      {"dpi 47", MAKEWPARAM(47, 47), at(onScreen), false},
+      {"dpi 961", MAKEWPARAM(961, 961), at(onScreen), false},
+      {"axes differ", MAKEWPARAM(192, 96), at(onScreen), false},
+      {"rectangle on no monitor", MAKEWPARAM(192, 192), at(offScreen), false},
+      {"inverted rectangle", MAKEWPARAM(192, 192), at(inverted), false},
+      {"dpi 48", MAKEWPARAM(48, 48), at(onScreen), true},
+      {"dpi 960", MAKEWPARAM(960, 960), at(onScreen), true},
+  }};
+  const HWND label = Item(kLabelFirstId + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindowPos(window, nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT before{};
+    GetWindowRect(window, &before);
+    const RECT placeBefore = ClientPlace(label);
+    const LRESULT font = SendMessageW(label, WM_GETFONT, 0, 0);
+    SendMessageW(window, WM_DPICHANGED, c.wParam, c.lParam);
+    RECT after{};
+    GetWindowRect(window, &after);
+    const RECT placeAfter = ClientPlace(label);
+    if (c.taken) {
+      EXPECT_EQ(after.left, onScreen.left);
+      EXPECT_EQ(after.top, onScreen.top);
+      EXPECT_NE(placeAfter.bottom, placeBefore.bottom) << "the labels are placed anew";
+    } else {
+      EXPECT_TRUE(EqualRect(&after, &before));
+      EXPECT_TRUE(EqualRect(&placeAfter, &placeBefore));
+      EXPECT_EQ(SendMessageW(label, WM_GETFONT, 0, 0), font);
+    }
+  }
+}
+
 // Counts the WM_SETTEXT messages a window is sent.
 LRESULT CALLBACK CountSetText(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR counter) {
@@ -461,6 +514,56 @@ TEST_F(ToolkitWin32Test, TransparentLabelLeavesNoTraceOfItsOldCaption) {
   form.Label1[2].SetCaption("");
   ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
   EXPECT_EQ(inkedPixels(), 0);
+}
+
+// Counts the drawings of each child of the form: a static asks its parent for its colours
+// each time it draws.
+class DrawingCounter {
+ public:
+  explicit DrawingCounter(HWND form) : form_(form) {
+    SetWindowSubclass(form_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~DrawingCounter() { RemoveWindowSubclass(form_, Procedure, 0); }
+  DrawingCounter(const DrawingCounter&) = delete;
+  DrawingCounter& operator=(const DrawingCounter&) = delete;
+
+  int Of(HWND child) const {
+    const auto found = std::find_if(drawn_.begin(), drawn_.end(),
+                                    [child](const auto& entry) { return entry.first == child; });
+    return found != drawn_.end() ? found->second : 0;
+  }
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR data) {
+    if (message == WM_CTLCOLORSTATIC) {
+      auto& drawn = reinterpret_cast<DrawingCounter*>(data)->drawn_;
+      const auto child = reinterpret_cast<HWND>(lParam);
+      const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                      [child](const auto& entry) { return entry.first == child; });
+      if (found != drawn.end()) {
+        ++found->second;
+      } else {
+        drawn.emplace_back(child, 1);
+      }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+  }
+
+  HWND form_;
+  std::vector<std::pair<HWND, int>> drawn_;
+};
+
+TEST_F(ToolkitWin32Test, ANewCaptionDrawsItsLabelOnceAndNoOtherLabel) {
+  const DrawingCounter counter(window);
+  // Label 0's box reaches into label 1's row; its one line does not.
+  form.Label1[0].SetCaption("Changed");
+  ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
+  EXPECT_EQ(counter.Of(Item(kLabelFirstId)), 1);
+  EXPECT_EQ(counter.Of(Item(kLabelFirstId + 1)), 0);
+  EXPECT_EQ(counter.Of(Item(kLabelFirstId + 2)), 0);
+  EXPECT_EQ(counter.Of(Item(kHeaderId)), 0);
+  EXPECT_EQ(TextOf(Item(kLabelFirstId)), L"Changed");
 }
 
 TEST_F(ToolkitWin32Test, RuleIsDrawnAndAnOpaqueHeaderHidesItsMiddle) {
@@ -644,6 +747,152 @@ TEST_F(ToolkitWin32FocusTest, RunMovesTheFocusWithTabAndEndsWhenTheLastFormClose
   EXPECT_EQ(form.buttonClicks, 1);
   EXPECT_FALSE(desktop.IsOpen(form));
   EXPECT_FALSE(IsWindow(window));
+}
+
+// Messages as they come until done() holds or limit passes, noting the program's end (a
+// WM_QUIT) rather than passing over it.
+bool PumpNotingQuit(const std::function<bool()>& done, bool& quit,
+                    std::chrono::milliseconds limit = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+      if (message.message == WM_QUIT) {
+        quit = true;
+        continue;
+      }
+      DispatchMessageW(&message);
+    }
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// The desktop contract that the headless desktop keeps too (the native tests run the same
+// checks), on real windows.
+class Win32DesktopContractTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE) {
+    }
+  }
+
+  // As another program does it: a window of another thread becomes the form's parent, and
+  // that thread destroys it, which takes the form's window along.
+  void DestroyFromOutside(Form& form) {
+    const HWND window = ToHwnd(form.hWnd());
+    std::atomic<bool> done{false};
+    std::thread outsider([window, &done] {
+      const HWND parent = CreateWindowExW(0, L"Static", L"outsider", WS_POPUP, 0, 0, 10, 10,
+                                          nullptr, nullptr, nullptr, nullptr);
+      SetParent(window, parent);
+      DestroyWindow(parent);
+      done = true;
+    });
+    EXPECT_TRUE(PumpNotingQuit([&] { return done.load(); }, quit));
+    outsider.join();
+    EXPECT_FALSE(IsWindow(window));
+  }
+
+  win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  bool quit = false;
+  contract::EndedFn ended = [this] {
+    MSG message{};
+    return quit || PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+  };
+};
+
+TEST_F(Win32DesktopContractTest, ShowOfAnOpenFormChangesNothing) {
+  contract::ShowOfAnOpenFormChangesNothing(desktop);
+}
+
+TEST_F(Win32DesktopContractTest, UnloadTakesTheOwnedFormsFirstThenEndsWithTheLast) {
+  contract::UnloadTakesTheOwnedFormsFirstThenEndsWithTheLast(desktop, ended);
+}
+
+TEST_F(Win32DesktopContractTest, FormUnloadedByItsLoadIsNotOpen) {
+  contract::FormUnloadedByItsLoadIsNotOpen(desktop, ended);
+}
+
+TEST_F(Win32DesktopContractTest, FormWhoseWindowIsDestroyedFromOutsideIsUnloaded) {
+  contract::FormWhoseWindowIsDestroyedFromOutsideIsUnloaded(
+      desktop, [this](Form& form) { DestroyFromOutside(form); }, ended);
+}
+
+// A forged WM_NCDESTROY, sent from another thread or posted, leaves the form as it was: it
+// keeps its title and still closes when asked.
+TEST_F(ToolkitWin32Test, ForgedNcDestroyIsIgnored) {
+  std::atomic<bool> sent{false};
+  std::thread outsider([this, &sent] {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, WM_NCDESTROY, 0, 0, SMTO_NORMAL, 5000, &result);
+    sent = true;
+  });
+  const bool answered = PumpUntil([&] { return sent.load(); });
+  outsider.join();
+  ASSERT_TRUE(answered);
+  PostMessageW(window, WM_NCDESTROY, 0, 0);
+  Drain();
+  EXPECT_TRUE(desktop.IsOpen(form));
+  EXPECT_EQ(TextOf(window), L"Test Form");
+  form.SetCaption("still bound");
+  EXPECT_EQ(TextOf(window), L"still bound");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  Drain();
+  EXPECT_FALSE(desktop.IsOpen(form));
+  EXPECT_FALSE(IsWindow(window));
+}
+
+// A message sent from another thread whose handler ends in an exception: Wine catches it
+// at the window procedure's edge, past every destructor in between, handler scopes
+// included. A form closed in its own handler afterwards must still be released once that
+// handler has returned; its font going shows it.
+TEST(ToolkitWin32HandlerTest, HandlerLeftByAnExceptionLosesNoLaterClose) {
+  win32::Win32Desktop desktop(GetModuleHandleW(nullptr));
+  TestForm main;
+  FormArgs design = TestDesign();
+  design.windowClass = "VantrelToolkitTestClosed";
+  TestForm closed(design);
+  main.mnuGo.onClick = [&main] {
+    ++main.menuClicks;
+    RaiseException(static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION), 0, 0, nullptr);
+  };
+  std::atomic<bool> sent{false};
+  std::thread outsider;
+  HGDIOBJ closedFont = nullptr;
+  bool fontAliveWhileOpen = false;
+  bool fontReleased = false;
+  int tick = 0;
+  main.onTick = [&] {
+    ++tick;
+    if (tick == 1) {
+      const HWND window = ToHwnd(main.hWnd());
+      outsider = std::thread([window, &sent] {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(kMenuCommand, 0), 0, SMTO_NORMAL, 5000,
+                            &result);
+        sent = true;
+      });
+    } else if (sent && closedFont == nullptr) {
+      desktop.Show(closed, nullptr);
+      closedFont = reinterpret_cast<HGDIOBJ>(
+          SendMessageW(GetDlgItem(ToHwnd(closed.hWnd()), kLabelFirstId), WM_GETFONT, 0, 0));
+      fontAliveWhileOpen = GetObjectType(closedFont) == OBJ_FONT;
+      desktop.Unload(closed);  // inside main's tick handler
+    } else if (closedFont != nullptr) {
+      fontReleased = GetObjectType(closedFont) == 0;
+      desktop.Unload(main);
+    }
+    if (tick > 250) desktop.Unload(main);  // keeps a broken run from hanging the test
+  };
+  desktop.Show(main, nullptr);
+  EXPECT_EQ(desktop.Run(), 0);
+  if (outsider.joinable()) outsider.join();
+  EXPECT_EQ(main.menuClicks, 1) << "the handler ran and raised";
+  EXPECT_TRUE(fontAliveWhileOpen);
+  EXPECT_TRUE(fontReleased) << "the form closed after the exception was kept";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "toolkit/headless/headless_desktop.h"
 
+#include <algorithm>
+
 #include "common/utf.h"
 
 namespace vantrel::toolkit::headless {
@@ -9,25 +11,42 @@ HeadlessDesktop::HeadlessDesktop(std::function<WindowHandle(const Form&)> create
     : createWindow_(std::move(createWindow)), destroyWindow_(std::move(destroyWindow)) {}
 
 void HeadlessDesktop::Show(Form& form, Form* owner) {
-  if (open_.count(&form) == 0) {
-    form.AttachWindow(createWindow_ ? createWindow_(form) : WindowHandle{nextHandle_++});
-    open_.insert(&form);
-    form.RaiseLoad();
-  }
-  shown_.push_back({&form, owner});
+  if (IsOpen(form)) return;
+  form.AttachWindow(createWindow_ ? createWindow_(form) : WindowHandle{nextHandle_++});
+  open_.push_back(OpenForm{&form, owner});
+  form.RaiseLoad();
+  // Load may have closed it again.
+  if (IsOpen(form)) shown_.push_back({&form, owner});
 }
 
 void HeadlessDesktop::Unload(Form& form) {
-  if (open_.count(&form) == 0) return;
+  OpenForm* entry = Find(form);
+  if (entry == nullptr || entry->unloading) return;
+  entry->unloading = true;
+  std::vector<Form*> owned;
+  for (const OpenForm& other : open_) {
+    if (other.owner == &form) owned.push_back(other.form);
+  }
+  for (Form* child : owned) Unload(*child);
+
   form.RaiseUnload();
   if (destroyWindow_) destroyWindow_(form);
-  open_.erase(&form);
+  entry = Find(form);
+  if (entry == nullptr) return;
+  open_.erase(open_.begin() + (entry - open_.data()));
   form.AttachWindow(WindowHandle{});
   if (open_.empty()) ended_ = true;
 }
 
 bool HeadlessDesktop::IsOpen(const Form& form) const {
-  return open_.count(&form) != 0;
+  return std::any_of(open_.begin(), open_.end(),
+                     [&form](const OpenForm& entry) { return entry.form == &form; });
+}
+
+HeadlessDesktop::OpenForm* HeadlessDesktop::Find(const Form& form) {
+  const auto it = std::find_if(open_.begin(), open_.end(),
+                               [&form](const OpenForm& entry) { return entry.form == &form; });
+  return it != open_.end() ? &*it : nullptr;
 }
 
 void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) {
@@ -41,7 +60,7 @@ void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::strin
 bool HeadlessDesktop::SetClipboardText(Form& form, std::string_view text) {
   ++clipboardRequests_;
   // As on a real desktop, the clipboard needs an open window to own it.
-  if (clipboardHeld_ || open_.count(&form) == 0) return false;
+  if (clipboardHeld_ || !IsOpen(form)) return false;
   clipboard_ = std::string(text);
   return true;
 }

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +45,9 @@ class HeadlessDesktop : public Desktop {
   const std::vector<Message>& Messages() const { return messages_; }
   // Whether the program asked to end, which it does when its last form closes.
   bool Ended() const { return ended_; }
+  // Another program has the form's window destroyed (by giving it a parent that it then
+  // destroys): the form is unloaded, as a real desktop does.
+  void DestroyFromOutside(Form& form) { Unload(form); }
 
   // What the clipboard holds as text; empty while it holds none.
   const std::optional<std::string>& Clipboard() const { return clipboard_; }
@@ -58,7 +60,14 @@ class HeadlessDesktop : public Desktop {
   std::function<WindowHandle(const Form&)> createWindow_;
   std::function<void(const Form&)> destroyWindow_;
   std::int32_t nextHandle_ = 0x20000;
-  std::set<const Form*> open_;
+  struct OpenForm {
+    Form* form;
+    const Form* owner;
+    bool unloading = false;
+  };
+  OpenForm* Find(const Form& form);
+
+  std::vector<OpenForm> open_;  // in the order they opened
   std::vector<Shown> shown_;
   std::vector<Popup> popups_;
   std::vector<Message> messages_;

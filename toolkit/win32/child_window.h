@@ -45,6 +45,8 @@ class ChildWindow : public Binding {
   virtual bool OnFormMouseUp(const MouseEvent& /*e*/) { return false; }
   // Whether the form's rules stop at this child's place.
   virtual bool HidesRules() const { return false; }
+  // The part of the place the child draws on.
+  virtual RECT Drawn() const { return Place(); }
 
  protected:
   // How the window is made: class, styles and initial text.

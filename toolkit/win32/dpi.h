@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "toolkit/control.h"
 
 namespace vantrel::toolkit::win32 {
@@ -27,6 +29,23 @@ inline RECT TwipsToPixels(const TwipsRect& box, UINT dpi) {
 // The LOGFONT height for a size in points: negative, so it is the character height
 // without internal leading; 8.25 points at 96 dpi are -11.
 int FontHeight(double points, UINT dpi);
+
+// The lowest and highest DPI a WM_DPICHANGED may carry to be taken: from half to ten
+// times the classic 96.
+inline constexpr UINT kLowestDpi = 48;
+inline constexpr UINT kHighestDpi = 960;
+
+struct DpiChange {
+  UINT dpi;
+  RECT suggested;  // the window rectangle the system proposes at the new DPI
+};
+
+// What a WM_DPICHANGED says, when it is one that could have come from the system. Any
+// program can send or post it, with any numbers and any pointer: so the DPI must lie in
+// range, the same on both axes; the rectangle pointer must lead to readable memory of this
+// process (it is never checked by touching it), and the rectangle must lie at least partly
+// on a monitor. Anything else is empty, and the message gets the default handling only.
+std::optional<DpiChange> SaneDpiChange(WPARAM wParam, LPARAM lParam);
 
 class DpiApi {
  public:

@@ -161,9 +161,17 @@ void FormWindow::PlaceChildren() {
 }
 
 void FormWindow::ApplyFont() {
+  // Before the window is first shown there is nothing to redraw.
+  const BOOL redraw = IsWindowVisible(hwnd_);
   for (const auto& child : children_) {
-    SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), redraw);
   }
+  const WindowDc dc(hwnd_);
+  const ScopedSelection selection(dc.Get(), font_.get());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.Get(), &metrics);
+  // Lines of a label's text follow each other at this pitch, from the top of its box.
+  lineHeight_ = metrics.tmHeight;
 }
 
 ChildWindow* FormWindow::FindChild(HWND window) const {
@@ -224,6 +232,8 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
+    // A forged one is ignored whole: the default handling would free the window's text.
+    if (!ReallyDestroyed()) return 0;
     OnNcDestroy();
     return std::nullopt;
   }
@@ -249,8 +259,11 @@ std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LP
       OnButtonUp(kMiddleButton, static_cast<UINT>(wParam), point());
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-      return 0;
+      if (const std::optional<DpiChange> change = SaneDpiChange(wParam, lParam)) {
+        OnDpiChanged(change->dpi, change->suggested);
+        return 0;
+      }
+      return std::nullopt;
     case WM_PAINT:
       OnPaint();
       return 0;
@@ -323,21 +336,54 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
 
 void FormWindow::OnPaint() {
   const PaintScope paint(hwnd_);
-  const HDC dc = paint.Dc();
+  PaintSurface(paint.Dc(), nullptr);
+}
+
+bool FormWindow::RepaintSurface(const RECT& area, const ChildWindow& over) const {
   for (const auto& child : children_) {
-    if (!child->HidesRules()) continue;
+    RECT common{};
+    const RECT drawn = child->Drawn();
+    if (child.get() != &over && IntersectRect(&common, &area, &drawn) != FALSE) return false;
+  }
+  const WindowDc dc(hwnd_);
+  IntersectClipRect(dc.Get(), area.left, area.top, area.right, area.bottom);
+  PaintSurface(dc.Get(), &area);
+  return true;
+}
+
+void FormWindow::PaintSurface(HDC dc, const RECT* area) const {
+  const auto reaches = [area](const RECT& rect) {
+    RECT common{};
+    return area == nullptr || IntersectRect(&common, area, &rect) != FALSE;
+  };
+  // An opaque label hides the part of a rule that runs under it, and paints its own
+  // background.
+  for (const auto& child : children_) {
+    if (!child->HidesRules() || !reaches(child->Place())) continue;
     const RECT& place = child->Place();
     ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
   }
+  // A paint message has had the background erased already.
+  if (area != nullptr) {
+    FillRect(dc, area, reinterpret_cast<HBRUSH>(GetClassLongPtrW(hwnd_, GCLP_HBRBACKGROUND)));
+  }
   const COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
-  const UniquePen pen(CreatePen(PS_SOLID, 1, color));
-  const ScopedSelection selection(dc, pen.get());
+  std::optional<UniquePen> pen;
+  std::optional<ScopedSelection> selection;
   for (const Line* line : lines_) {
     const LineArgs& ends = line->Ends();
     const int x1 = TwipsToPixels(ends.x1, dpi_);
     const int y1 = TwipsToPixels(ends.y1, dpi_);
     const int x2 = TwipsToPixels(ends.x2, dpi_);
     const int y2 = TwipsToPixels(ends.y2, dpi_);
+    if (!reaches(
+            RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1})) {
+      continue;
+    }
+    if (!pen) {
+      pen.emplace(CreatePen(PS_SOLID, 1, color));
+      selection.emplace(dc, pen->get());
+    }
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
     // LineTo stops short of its end point; the rule includes it.
@@ -367,11 +413,21 @@ void FormWindow::OnSetFocus() {
   if (target != nullptr) SetFocus(target);
 }
 
+bool FormWindow::ReallyDestroyed() const {
+  // The system destroys the child windows before it sends WM_NCDESTROY; a message forged by
+  // another program finds them still there. (A form without a windowed control could not
+  // tell the two apart, and would take a forged one as real: none of the program's forms.)
+  return GetWindow(hwnd_, GW_CHILD) == nullptr;
+}
+
 void FormWindow::OnNcDestroy() {
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-  // Destroyed already, whether by Close() or along with its owner: nothing left to destroy.
+  // Destroyed already, whether by Close() or from outside: nothing left to destroy.
   static_cast<void>(window_.release());
   hwnd_ = nullptr;
+  // Not by Close(), which lets go of the form first: the form must be unloaded still, or
+  // it would stay open with no window, and the program with it.
+  if (form_ != nullptr) host_.WindowDestroyed(*form_);
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -33,6 +33,8 @@ class FormWindow {
 
   HWND Handle() const { return hwnd_; }
   UINT Dpi() const { return dpi_; }
+  // The height of one line of text in the form's font, in pixels.
+  int LineHeight() const { return lineHeight_; }
   FormHost& Host() const { return host_; }
   // Shows and activates the window, the first tab stop taking the focus.
   void Show();
@@ -41,6 +43,10 @@ class FormWindow {
   void Close();
 
   void FormChanged(Property property);
+  // Paints the form's own surface in area at once, background and rules, as a paint
+  // message would: what the transparent child `over` shows through before it draws itself
+  // over it. Paints nothing and returns false when another child draws in area.
+  bool RepaintSurface(const RECT& area, const ChildWindow& over) const;
 
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -70,11 +76,17 @@ class FormWindow {
   void OnButtonUp(std::int16_t button, UINT keys, POINT point);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   void OnPaint();
+  // The rules, and with area given its background too, clipped to what opaque children
+  // leave free; area null: the whole client area of a paint message.
+  void PaintSurface(HDC dc, const RECT* area) const;
   // Null lets the default colours stand.
   HBRUSH OnCtlColorStatic(HDC dc, HWND control);
   void OnClose();
   void OnActivate(UINT state);
   void OnSetFocus();
+  // Whether a WM_NCDESTROY is the real end of the window rather than one sent or posted by
+  // another program.
+  bool ReallyDestroyed() const;
   void OnNcDestroy();
 
   void CreateChildren(HINSTANCE instance);
@@ -92,6 +104,7 @@ class FormWindow {
   HWND hwnd_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   UniqueFont font_;
+  int lineHeight_ = 0;
   FormBinding formBinding_{*this};
   InertBinding inertBinding_;
   // In z-order, topmost first: the focusable controls in tab order, then the labels with

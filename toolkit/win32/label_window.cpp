@@ -1,5 +1,9 @@
 #include "toolkit/win32/label_window.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "common/utf.h"
 #include "toolkit/win32/form_window.h"
 
@@ -21,6 +25,12 @@ DWORD StaticStyle(const Label& label) {
   return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
 }
 
+// A label whose text starts at the top of its box, where a second line would show below
+// the first; the others hold one line, centred in the box.
+bool DrawnFromTop(const Label& label) {
+  return label.WordWrap() || label.GetAlignment() == Alignment::Left;
+}
+
 }  // namespace
 
 ChildWindow::WindowDesign LabelWindow::Design() const {
@@ -28,15 +38,20 @@ ChildWindow::WindowDesign LabelWindow::Design() const {
   return {L"Static", StaticStyle(label_), 0, label_.Caption()};
 }
 
+void LabelWindow::Created() {
+  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
 void LabelWindow::Changed(Property property) {
-  if (property != Property::Caption) return;
-  SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
-  // A transparent label paints no background, so the form repaints what lies under it
-  // to take the old text away. Only the label's own box: the row it shares with the
-  // label below repaints that one as well.
-  if (!label_.Opaque()) {
-    RedrawWindow(Owner().Handle(), &Place(), nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  }
+  // The window procedure has the label painted afresh.
+  if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
+}
+
+RECT LabelWindow::Drawn() const {
+  RECT shown = Place();
+  if (DrawnFromTop(label_))
+    shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
+  return shown;
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
@@ -52,6 +67,53 @@ HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
 bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {
   label_.RaiseMouseUp(e);
   return true;
+}
+
+void LabelWindow::Draw(HWND window, HDC dc) const {
+  // The static draws on its parent's device context, which no region of its own limits:
+  // the clip keeps what its text wraps onto, below the first line, from showing.
+  const RECT& place = Place();
+  const RECT shown = Drawn();
+  IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
+  DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+}
+
+LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR data) {
+  const auto* self = reinterpret_cast<const LabelWindow*>(data);
+  switch (message) {
+    case WM_SETTEXT: {
+      // Stored as the default procedure stores it, without the static's own drawing, which
+      // knows nothing of the first line or of the old text.
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      // Until the form is shown, its first paint draws the label.
+      if (IsWindowVisible(window) == FALSE) return result;
+      // Drawn at once, in one go: a transparent label paints no background, so the form
+      // paints its own surface over the line the label shows, taking the old text away,
+      // and the label draws its new text over that. Nothing else is repainted. Where
+      // another child shares that line, all of it is repainted in z-order instead.
+      const RECT drawn = self->Drawn();
+      if (!self->label_.Opaque() && !self->Owner().RepaintSurface(drawn, *self)) {
+        RedrawWindow(self->Owner().Handle(), &drawn, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return result;
+      }
+      const WindowDc dc(window);
+      self->Draw(window, dc.Get());
+      return result;
+    }
+    case WM_PAINT: {
+      const PaintScope paint(window);
+      self->Draw(window, paint.Dc());
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(window, Procedure, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::toolkit::win32

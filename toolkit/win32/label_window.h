@@ -12,6 +12,9 @@ class LabelWindow : public ChildWindow {
       : ChildWindow(owner, label, label.Box(), std::nullopt), label_(label) {}
 
   void Changed(Property property) override;
+  // The first line of the text, for a label whose text starts at the top of its box; the
+  // whole place for one that holds one line centred.
+  RECT Drawn() const override;
   HBRUSH OnCtlColorStatic(HDC dc) override;
   bool OnFormMouseUp(const MouseEvent& e) override;
   // An opaque label hides the part of a rule that runs under it.
@@ -19,6 +22,12 @@ class LabelWindow : public ChildWindow {
 
  private:
   WindowDesign Design() const override;
+  void Created() override;
+  // Draws the label's first line on dc, the label's own device context.
+  void Draw(HWND window, HDC dc) const;
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR data);
 
   Label& label_;
 };

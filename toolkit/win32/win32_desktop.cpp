@@ -39,6 +39,7 @@ int Win32Desktop::Run() {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return -1;
+    OutsideEveryHandler();
     if (PreviewKey(message)) continue;
     // The dialog manager moves the focus with Tab and the arrow keys, and handles the
     // keyboard interface of the controls, for every form.
@@ -106,6 +107,16 @@ void Win32Desktop::LeaveHandler() {
   if (--handlerDepth_ == 0) closed_.clear();
 }
 
+void Win32Desktop::OutsideEveryHandler() {
+  // A depth above 0 here means a handler was left without its scope ending: Wine (and
+  // Windows, by its exception policy) catches a fault at the edge of a window procedure
+  // that runs a message sent from another thread, and carries on past every destructor in
+  // between. Counting from 0 again releases the windows closed since, and every later close
+  // is released as it should be.
+  handlerDepth_ = 0;
+  closed_.clear();
+}
+
 bool Win32Desktop::IsOpen(const Form& form) const {
   return Find(form) != nullptr;
 }
@@ -158,10 +169,8 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
   if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   Form& form = *it->form;
-  EnterHandler();
-  const bool taken = form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
-  LeaveHandler();
-  return taken;
+  const HandlerScope scope(*this);
+  return form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
 }
 
 template <typename Entries>

@@ -47,8 +47,11 @@ class Win32Desktop : public Desktop, private FormHost {
 
   const DpiApi& Dpi() const override { return dpi_; }
   void CloseRequested(Form& form) override { Unload(form); }
+  void WindowDestroyed(Form& form) override { Unload(form); }
   void EnterHandler() override { ++handlerDepth_; }
   void LeaveHandler() override;
+  // Called by the message loop, where no handler can be running.
+  void OutsideEveryHandler();
 
   void RegisterWindowClass(std::string_view name);
   template <typename Entries>

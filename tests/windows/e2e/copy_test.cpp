@@ -250,6 +250,29 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
   EXPECT_EQ(WaitForNewClipboard("held by another program"), MainCopy(second, 0));
 }
 
+// A typed handle pauses the tracking: the copy is of the window on show, wherever the
+// mouse is.
+TEST_F(CopyTest, AfterSpecifyHwndTheCopyIsOfTheTypedWindow) {
+  const KnownWindow hovered =
+      MakeWindow(windows_, {"VantrelE2ECopyFirst", "hovered probe", 600, 250, 200, 100});
+  const KnownWindow typed =
+      MakeWindow(windows_, {"VantrelE2ECopySecond", "typed probe", 850, 420, 150, 120});
+  MoveCursor(Centre(hovered.rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(hovered, 0)));
+  app_.Command(kLoadHandle);
+  const HWND dialog = WaitForTopLevel(app_.ProcessId(), L"VantrelHandleEntry");
+  ASSERT_NE(dialog, nullptr);
+  SendCharacters(GetDlgItem(dialog, kEntryId), std::to_string(HandleValue(typed.handle)));
+  PostMessageW(GetDlgItem(dialog, kOkId), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) && IsWindowEnabled(app_.Main()); }));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(typed, 0)));
+  ASSERT_TRUE(Activate());
+
+  PressWithCtrl('C');
+
+  EXPECT_EQ(WaitForNewClipboard(kBefore), MainCopy(typed, 0));
+}
+
 // The dialog's entry keeps the keys for itself, as it always had them: Ctrl+Insert copies
 // its selection, and the key filter discards the control character of Ctrl+C, so that
 // copies nothing, and neither does the inspector behind the dialog.

@@ -98,6 +98,15 @@ inline int TwipsToPixels(int twips, UINT dpi) {
   return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
 
+// --- text and pixels ---
+
+// The width text takes in the inspector's font, 8.25-point Arial, at dpi; ampersands are
+// taken as they are. Another process's font handle is of no use here, so the same font
+// is made anew.
+int TextWidth(std::string_view utf8, UINT dpi);
+// The screen's pixels in rect (screen coordinates), row by row, as 0x00RRGGBB.
+std::vector<std::uint32_t> CaptureScreen(const RECT& rect);
+
 // --- input ---
 
 void MoveCursor(POINT point);

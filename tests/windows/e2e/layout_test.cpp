@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/expected_report.h"
+#include "tests/windows/e2e/test_windows.h"
 
 namespace vantrel::e2e {
 namespace {
@@ -127,7 +132,7 @@ TEST_F(InspectorWindowTest, ControlRectanglesScaleWithTheDpi) {
   };
   const std::array<Case, 6> cases{{
       {LabelId(0), {60, 0, 2760, 210}, true},
-      {LabelId(10), {2880, 0, 1200, 210}, true},
+      {LabelId(10), {2880, 0, 1320, 210}, true},
       {HeaderId(0), {1500, 1215, 1185, 210}, true},
       {kCheck1, {3960, 960, 255, 210}, true},
       {kCheck2, {3960, 2400, 0, 0}, false},
@@ -164,6 +169,148 @@ TEST_F(InspectorWindowTest, SpaceTogglesTheFocusedBox) {
   EXPECT_TRUE(WaitUntil([&] { return IsChecked(kCheck1); }));
   PostKey(VK_SPACE);
   EXPECT_TRUE(WaitUntil([&] { return !IsChecked(kCheck1); }));
+}
+
+// The number labels of one section, by Label1 index, and the check box on its last row (0:
+// none).
+struct NumberRow {
+  int handle, beside, left, top, right, bottom, height, width, pixels, check;
+};
+constexpr std::array<NumberRow, 4> kNumberRows{{
+    {0, 10, 4, 5, 8, 9, 6, 7, 1, kCheck1},
+    {11, 14, 15, 16, 17, 18, 19, 20, 21, kCheck2},
+    {22, 32, 25, 26, 27, 28, 29, 30, 31, kCheck3},
+    {33, 43, 36, 37, 38, 39, 40, 41, 42, 0},
+}};
+
+TEST_F(InspectorWindowTest, NumberLabelsHoldTheWidestOrdinaryValuesOnTheirOneLine) {
+  struct Case {
+    int label;
+    std::string widest;
+    int neighbour;  // the control to the right; 0: the client area's right edge
+  };
+  std::vector<Case> cases;
+  for (const NumberRow& row : kNumberRows) {
+    const bool main = row.handle == 0;
+    const auto id = [](int index) { return LabelId(index); };
+    cases.push_back({row.handle, " Window Handle: -2147483648", id(row.beside)});
+    // A chain that loops or is too long counts 101.
+    cases.push_back({row.beside, main ? "Parent Count: 101" : "Visible: False", 0});
+    cases.push_back({row.left, "Left: -32768", id(row.top)});
+    cases.push_back({row.top, "Top: -32768", id(row.right)});
+    cases.push_back({row.right, "Right: -32768", id(row.bottom)});
+    cases.push_back({row.bottom, "Bottom: -32768", 0});
+    cases.push_back({row.height, "Height: 65535", id(row.width)});
+    cases.push_back({row.width, " Width: 65535", id(row.pixels)});
+    // 7680 by 4320.
+    cases.push_back({row.pixels, "Pixel Count: 33177600", row.check});
+  }
+  // Common figures that used to wrap away: ten levels deep, a 1920 by 1080 desktop.
+  cases.push_back({10, "Parent Count: 10", 0});
+  cases.push_back({1, "Pixel Count: 2073600", kCheck1});
+  RECT client{};
+  GetClientRect(app_.Main(), &client);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("Label1(" + std::to_string(c.label) + ") at " + std::to_string(dpi_) + " dpi");
+    const HWND label = app_.Control(LabelId(c.label));
+    ASSERT_NE(label, nullptr);
+    // Too wide a text is cut at the right edge, never wrapped onto a line that is not shown.
+    EXPECT_EQ(StyleOf(label) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+    const RECT box = RectInParent(label);
+    const int edge = c.neighbour != 0 ? RectInParent(app_.Control(c.neighbour)).left : client.right;
+    EXPECT_LE(box.right, edge) << "the box reaches into its neighbour";
+    const int shown = std::min(box.right, client.right) - box.left;
+    const int needed = TextWidth(c.widest, dpi_);
+    const int room = edge - box.left;
+    std::printf("widest: %3u dpi  Label1(%2d)  %-28s needs %3d px, box %3d px, room %3d px: %s\n",
+                dpi_, c.label, ("\"" + c.widest + "\"").c_str(), needed, shown, room,
+                needed <= shown ? "whole" : "cut at the edge");
+    // Whole where the room to the neighbour can hold it, else the box takes all that room.
+    EXPECT_GE(shown, std::min(needed, room)) << "\"" << c.widest << "\"";
+  }
+  // The window text and class name still wrap at word boundaries.
+  for (const int index : {2, 3, 12, 13, 23, 24, 34, 35}) {
+    SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
+    EXPECT_EQ(StyleOf(app_.Control(LabelId(index))) & SS_TYPEMASK, SS_LEFT);
+  }
+}
+
+// The screen's pixels in rect once they have stopped changing; empty if they keep changing.
+std::vector<std::uint32_t> SettledPixels(const RECT& rect) {
+  std::vector<std::uint32_t> last = CaptureScreen(rect);
+  int same = 0;
+  const bool settled = WaitUntil([&] {
+    std::vector<std::uint32_t> now = CaptureScreen(rect);
+    same = now == last ? same + 1 : 0;
+    last = std::move(now);
+    return same >= 5;
+  });
+  return settled ? last : std::vector<std::uint32_t>{};
+}
+
+// The longest start of caption, ended before a blank, that fits width: the first line a
+// word-wrapping label shows.
+std::string FirstLine(const std::string& caption, int width, UINT dpi) {
+  std::string line;
+  for (std::size_t blank = caption.find(' ', 1); blank != std::string::npos;
+       blank = caption.find(' ', blank + 1)) {
+    if (TextWidth(caption.substr(0, blank), dpi) > width) break;
+    line = caption.substr(0, blank);
+  }
+  return line;
+}
+
+TEST_F(InspectorWindowTest, AWrappingTextShowsExactlyTheWordsOfItsFirstLine) {
+  constexpr int kTextLabel = 2;
+  constexpr int kClassLabel = 3;
+  const std::string textPrefix = " Window Text: ";
+  const std::string classPrefix = "Classname: ";
+  const std::string title =
+      "Quarterly report for the regional office - first quarter numbers from everyone.txt - "
+      "Notepad and then some more words so that it wraps at every dpi";
+  const std::string className =
+      "Vantrel wrapping class name for the label test that needs a second line to hold all "
+      "of its words";
+  RECT textBox{};
+  GetClientRect(app_.Control(LabelId(kTextLabel)), &textBox);
+  const std::string firstTitle =
+      FirstLine(textPrefix + title, textBox.right, dpi_).substr(textPrefix.size());
+  const std::string firstClass =
+      FirstLine(classPrefix + className, textBox.right, dpi_).substr(classPrefix.size());
+  ASSERT_LT(firstTitle.size(), title.size()) << "the title does not wrap";
+  ASSERT_LT(firstClass.size(), className.size()) << "the class name does not wrap";
+  ASSERT_FALSE(firstTitle.empty());
+  ASSERT_FALSE(firstClass.empty());
+
+  // The two rows from the top of the window text's box to the next row of number labels,
+  // on screen, as far as the client area reaches.
+  const RECT client = ClientRectOnScreen(app_.Main());
+  const RECT rows{client.left, client.top + TwipsToPixels(240, dpi_), client.right,
+                  client.top + TwipsToPixels(720, dpi_)};
+
+  WindowThread windows;
+  const auto shown = [&](const std::string& windowTitle, const std::string& windowClass, int y) {
+    const KnownWindow target = MakeWindow(windows, {windowClass, windowTitle, 600, y, 200, 80});
+    MoveCursor(Centre(target.rect));
+    EXPECT_TRUE(WaitForLabels(
+        app_, {{kTextLabel, textPrefix + windowTitle}, {kClassLabel, classPrefix + windowClass}}));
+    return SettledPixels(rows);
+  };
+  const std::vector<std::uint32_t> wrapping = shown(title, className, 200);
+  const std::vector<std::uint32_t> firstOnly = shown(firstTitle, firstClass, 320);
+  ASSERT_FALSE(wrapping.empty()) << "the labels did not settle";
+  ASSERT_EQ(wrapping.size(), firstOnly.size());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const std::uint32_t background =
+      (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  ASSERT_NE(std::count(wrapping.begin(), wrapping.end(), background),
+            static_cast<std::ptrdiff_t>(wrapping.size()))
+      << "nothing is drawn";
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < wrapping.size(); ++i) differing += wrapping[i] != firstOnly[i];
+  EXPECT_EQ(differing, 0u) << "of " << wrapping.size() << " pixels at " << dpi_
+                           << " dpi; first line \"" << firstTitle << "\" / \"" << firstClass
+                           << "\"";
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <type_traits>
 
 #include "common/utf.h"
 #include "tests/windows/e2e/e2e_support.h"
@@ -17,30 +15,6 @@
 
 namespace vantrel::e2e {
 namespace {
-
-struct DcDeleter {
-  void operator()(HDC dc) const { DeleteDC(dc); }
-};
-struct FontDeleter {
-  void operator()(HFONT font) const { DeleteObject(font); }
-};
-using UniqueDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter>;
-using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
-
-// The width text takes in the inspector's font: 8.25-point Arial at dpi. Another process's
-// font handle is of no use here, so the same font is made anew.
-int TextWidth(const std::string& text, UINT dpi) {
-  const UniqueDc dc(CreateCompatibleDC(nullptr));
-  const UniqueFont font(CreateFontW(-MulDiv(825, static_cast<int>(dpi), 7200), 0, 0, 0, FW_NORMAL,
-                                    FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial"));
-  const HGDIOBJ previous = SelectObject(dc.get(), font.get());
-  const std::wstring wide = ToWide(text);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
-  SelectObject(dc.get(), previous);
-  return extent.cx;
-}
 
 class WindowReportTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "common/numeric_text.h"
+#include "common/text_value.h"
 
 #include <charconv>
 #include <cmath>

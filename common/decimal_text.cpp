@@ -1,4 +1,4 @@
-#include "common/number_text.h"
+#include "common/decimal_text.h"
 
 #include <array>
 #include <charconv>
