@@ -1,5 +1,7 @@
 #include "toolkit/win32/child_window.h"
 
+#include <commctrl.h>
+
 #include <array>
 #include <string>
 #include <system_error>
@@ -55,6 +57,21 @@ void ChildWindow::Create(HINSTANCE instance) {
                             "CreateWindowExW " + control_.Name());
   }
   Created();
+}
+
+void ChildWindow::Subclass() {
+  SetWindowSubclass(window_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR id, DWORD_PTR data) {
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, Procedure, id);
+  } else if (const std::optional<LRESULT> result =
+                 reinterpret_cast<ChildWindow*>(data)->OnMessage(message, wParam, lParam)) {
+    return *result;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 void ChildWindow::Reposition() {

@@ -64,10 +64,22 @@ class ChildWindow : public Binding {
   virtual WindowDesign Design() const = 0;
   // Once the window exists, for what needs its handle.
   virtual void Created() {}
+  // Has the window's own messages pass OnMessage first, for a kind that needs more of its
+  // window than the notifications it sends the form.
+  void Subclass();
+  // A message to the child's own window, once subclassed. Empty passes it on to the
+  // window's class, with wParam as left here.
+  virtual std::optional<LRESULT> OnMessage(UINT /*message*/, WPARAM& /*wParam*/,
+                                           LPARAM /*lParam*/) {
+    return std::nullopt;
+  }
 
   FormWindow& Owner() const { return owner_; }
 
  private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR data);
+
   FormWindow& owner_;
   Control& control_;
   TwipsRect box_;

@@ -38,10 +38,6 @@ ChildWindow::WindowDesign LabelWindow::Design() const {
   return {L"Static", StaticStyle(label_), 0, label_.Caption()};
 }
 
-void LabelWindow::Created() {
-  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
-}
-
 void LabelWindow::Changed(Property property) {
   // The window procedure has the label painted afresh.
   if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
@@ -69,51 +65,45 @@ bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {
   return true;
 }
 
-void LabelWindow::Draw(HWND window, HDC dc) const {
+void LabelWindow::Draw(HDC dc) const {
   // The static draws on its parent's device context, which no region of its own limits:
   // the clip keeps what its text wraps onto, below the first line, from showing.
   const RECT& place = Place();
   const RECT shown = Drawn();
   IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
-  DefSubclassProc(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
 
-LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR data) {
-  const auto* self = reinterpret_cast<const LabelWindow*>(data);
+std::optional<LRESULT> LabelWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT: {
       // Stored as the default procedure stores it, without the static's own drawing, which
       // knows nothing of the first line or of the old text.
-      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      const LRESULT result = DefWindowProcW(Handle(), message, wParam, lParam);
       // Until the form is shown, its first paint draws the label.
-      if (IsWindowVisible(window) == FALSE) return result;
+      if (IsWindowVisible(Handle()) == FALSE) return result;
       // Drawn at once, in one go: a transparent label paints no background, so the form
       // paints its own surface over the line the label shows, taking the old text away,
       // and the label draws its new text over that. Nothing else is repainted. Where
       // another child shares that line, all of it is repainted in z-order instead.
-      const RECT drawn = self->Drawn();
-      if (!self->label_.Opaque() && !self->Owner().RepaintSurface(drawn, *self)) {
-        RedrawWindow(self->Owner().Handle(), &drawn, nullptr,
+      const RECT drawn = Drawn();
+      if (!label_.Opaque() && !Owner().RepaintSurface(drawn, *this)) {
+        RedrawWindow(Owner().Handle(), &drawn, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return result;
       }
-      const WindowDc dc(window);
-      self->Draw(window, dc.Get());
+      const WindowDc dc(Handle());
+      Draw(dc.Get());
       return result;
     }
     case WM_PAINT: {
-      const PaintScope paint(window);
-      self->Draw(window, paint.Dc());
+      const PaintScope paint(Handle());
+      Draw(paint.Dc());
       return 0;
     }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, Procedure, id);
-      break;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -22,12 +22,10 @@ class LabelWindow : public ChildWindow {
 
  private:
   WindowDesign Design() const override;
-  void Created() override;
+  void Created() override { Subclass(); }
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) override;
   // Draws the label's first line on dc, the label's own device context.
-  void Draw(HWND window, HDC dc) const;
-
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR data);
+  void Draw(HDC dc) const;
 
   Label& label_;
 };
