@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/bare_tick.h"
 #include "inspector/frm_main_layout.h"
 #include "toolkit/win32/win32_resources.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTickMs = 50;
-constexpr wchar_t kClassName[] = L"VantrelBareTick";
+const wchar_t* const kClassName = vantrel::bench::kBareTickWindowClass.data();
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bare_tick.h"
 #include "bench/floor_window.h"
 #include "common/decimal_text.h"
 #include "common/utf.h"
@@ -44,7 +46,7 @@ using toolkit::win32::UniqueWindow;
 using toolkit::win32::WindowClass;
 
 constexpr int kStarts = 7;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kMeasureMs = 10'000;
 constexpr double kCheckMs = 2'000;
 // Under Wine a first start can take seconds while the prefix wakes up.
@@ -84,9 +86,11 @@ class TimerResolution {
 };
 
 // Dispatches this thread's messages (its windows are what the subjects inspect) until
-// done() holds or the deadline has passed; true when done() held.
+// done() holds or the deadline has passed, asking done() at least every pollMs; true when
+// done() held. Every wait is a call to the wineserver, which the subjects share, so the
+// waits are no shorter than they need to be.
 template <typename Condition>
-bool PumpUntil(Condition done, double deadlineMs) {
+bool PumpUntil(Condition done, double deadlineMs, double pollMs = 10) {
   for (;;) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -94,9 +98,16 @@ bool PumpUntil(Condition done, double deadlineMs) {
       DispatchMessageW(&message);
     }
     if (done()) return true;
-    if (NowMs() >= deadlineMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    const double left = deadlineMs - NowMs();
+    if (left <= 0) return false;
+    const auto wait = static_cast<DWORD>(std::ceil(std::min(left, pollMs)));
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
   }
+}
+
+// Dispatches this thread's messages until the deadline.
+void PumpFor(double deadlineMs) {
+  PumpUntil([] { return false; }, deadlineMs, kMeasureMs);
 }
 
 double Median(std::vector<double> values) {
@@ -116,7 +127,7 @@ struct Subject {
 const std::wstring kInspectorClass = ToWide(inspector::kInspectorWindowClass);
 const Subject kVantrel{"vantrel", L"vantrel.exe", kInspectorClass, true};
 const Subject kFloor{"floor", L"vantrel_floor.exe", kFloorWindowClass, true};
-const Subject kBareTick{"bare tick", L"vantrel_bare_tick.exe", L"VantrelBareTick", false};
+const Subject kBareTick{"bare tick", L"vantrel_bare_tick.exe", kBareTickWindowClass, false};
 
 // One run of a subject: started, its window found; asked to exit when the object goes,
 // and ended if it does not.
@@ -179,9 +190,17 @@ class Run {
   }
 
  private:
+  // The subject's visible window of its class, or null. Polled every millisecond while it
+  // starts, so it asks only about windows of that class.
   HWND FirstWindow() const {
-    const std::vector<HWND> windows = support::TopLevelWindows(process_.Id(), subject_.windowClass);
-    return windows.empty() ? nullptr : windows.front();
+    const std::wstring className(subject_.windowClass);
+    for (HWND window = FindWindowExW(nullptr, nullptr, className.c_str(), nullptr);
+         window != nullptr; window = FindWindowExW(nullptr, window, className.c_str(), nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == process_.Id() && IsWindowVisible(window)) return window;
+    }
+    return nullptr;
   }
 
   static std::wstring Text(HWND window) {
@@ -267,16 +286,19 @@ int Cross(const Stage& stage, double durationMs, const Run* run) {
   for (int step = 0; step * kStepMs < durationMs; ++step) {
     const POINT centre = stage.centres[static_cast<std::size_t>(step) % stage.centres.size()];
     SetCursorPos(centre.x, centre.y);
+    const double stepEnd = start + (step + 1) * kStepMs;
+    if (run == nullptr) {
+      PumpFor(stepEnd);
+      continue;
+    }
     PumpUntil(
         [&] {
-          if (run != nullptr) {
-            std::wstring now = run->Label(0);
-            if (!shown.empty() && now != shown) ++changes;
-            shown = std::move(now);
-          }
+          std::wstring now = run->Label(0);
+          if (!shown.empty() && now != shown) ++changes;
+          shown = std::move(now);
           return false;
         },
-        start + (step + 1) * kStepMs);
+        stepEnd, 5);
   }
   return changes;
 }
@@ -317,7 +339,7 @@ void MeasureCpu(const Subject& subject, const Stage& stage, bool moving, CpuFigu
   if (moving) {
     Cross(stage, kMeasureMs, nullptr);
   } else {
-    PumpUntil([] { return false; }, start + kMeasureMs);
+    PumpFor(start + kMeasureMs);
   }
   const double scale = kMeasureMs / (NowMs() - start);
   figures.program.push_back((run.CpuMs() - cpu) * scale);

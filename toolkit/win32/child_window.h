@@ -64,16 +64,32 @@ class ChildWindow : public Binding {
   virtual WindowDesign Design() const = 0;
   // Once the window exists, for what needs its handle.
   virtual void Created() {}
+  // Has the window's own messages pass OnMessage first, for a kind that needs more of its
+  // window than the notifications it sends the form.
+  void Subclass();
+  // A message to the child's own window, once subclassed. Empty passes it on to the
+  // window's class, with wParam as left here.
+  virtual std::optional<LRESULT> OnMessage(UINT /*message*/, WPARAM& /*wParam*/,
+                                           LPARAM /*lParam*/) {
+    return std::nullopt;
+  }
 
   FormWindow& Owner() const { return owner_; }
+  // Hands a message to the window's class, as the subclassing does with those OnMessage
+  // leaves alone.
+  LRESULT CallClass(UINT message, WPARAM wParam, LPARAM lParam) const;
 
  private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
   FormWindow& owner_;
   Control& control_;
   TwipsRect box_;
   std::optional<int> tabIndex_;
   HWND window_ = nullptr;  // destroyed along with the form's window
   RECT place_{};
+  // The class's window procedure, once subclassed.
+  WNDPROC classProcedure_ = nullptr;
 };
 
 // The child window of the control's kind, not yet created; null for a control that has no

@@ -36,25 +36,16 @@ ChildWindow::WindowDesign LabelWindow::Design() const {
   return {L"Static", StaticStyle(label_), 0, label_.Caption()};
 }
 
-void LabelWindow::Created() {
-  // Subclassed by hand rather than with SetWindowSubclass, whose lookup of the subclass
-  // for every message costs a round trip to the window manager under Wine.
-  SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  staticProcedure_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
-}
-
 void LabelWindow::Changed(Property property) {
   // The window procedure has the label painted afresh.
   if (property == Property::Caption) SetWindowTextW(Handle(), ToWide(label_.Caption()).c_str());
 }
 
 RECT LabelWindow::Drawn() const {
-  RECT drawn = Place();
-  if (DrawnFromTop(label_)) {
-    drawn.bottom = std::min<LONG>(drawn.bottom, drawn.top + Owner().LineHeight());
-  }
-  return drawn;
+  RECT shown = Place();
+  if (DrawnFromTop(label_))
+    shown.bottom = std::min<LONG>(shown.bottom, shown.top + Owner().LineHeight());
+  return shown;
 }
 
 HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
@@ -72,56 +63,45 @@ bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {
   return true;
 }
 
-void LabelWindow::Draw(HWND window, HDC dc) const {
+void LabelWindow::Draw(HDC dc) const {
   // The static draws on its parent's device context, which no region of its own limits:
   // the clip keeps what its text wraps onto, below the first line, from showing.
   const RECT& place = Place();
-  const RECT drawn = Drawn();
-  IntersectClipRect(dc, 0, 0, drawn.right - place.left, drawn.bottom - place.top);
-  CallWindowProcW(staticProcedure_, window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
-                  PRF_CLIENT);
+  const RECT shown = Drawn();
+  IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
+  CallClass(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
 
-LRESULT CALLBACK LabelWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto* self = reinterpret_cast<const LabelWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+std::optional<LRESULT> LabelWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETTEXT: {
       // Stored as the default procedure stores it, without the static's own drawing, which
       // knows nothing of the first line or of the old text.
-      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      const LRESULT result = DefWindowProcW(Handle(), message, wParam, lParam);
       // Until the form is shown, its first paint draws the label.
-      if (IsWindowVisible(window) == FALSE) return result;
+      if (IsWindowVisible(Handle()) == FALSE) return result;
       // Drawn at once, in one go: a transparent label paints no background, so the form
       // paints its own surface over the line the label shows, taking the old text away,
       // and the label draws its new text over that. Nothing else is repainted. Where
       // another child shares that line, all of it is repainted in z-order instead.
-      const RECT drawn = self->Drawn();
-      if (!self->label_.Opaque() && !self->Owner().RepaintSurface(drawn, *self)) {
-        RedrawWindow(self->Owner().Handle(), &drawn, nullptr,
+      const RECT drawn = Drawn();
+      if (!label_.Opaque() && !Owner().RepaintSurface(drawn, *this)) {
+        RedrawWindow(Owner().Handle(), &drawn, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         return result;
       }
-      const WindowDc dc(window);
-      self->Draw(window, dc.Get());
+      const WindowDc dc(Handle());
+      Draw(dc.Get());
       return result;
     }
     case WM_PAINT: {
-      const PaintScope paint(window);
-      self->Draw(window, paint.Dc());
+      const PaintScope paint(Handle());
+      Draw(paint.Dc());
       return 0;
     }
-    case WM_NCDESTROY: {
-      // The static's last message, and the end of the subclassing.
-      const WNDPROC original = self->staticProcedure_;
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      return CallWindowProcW(original, window, message, wParam, lParam);
-    }
     default:
-      break;
+      return std::nullopt;
   }
-  return CallWindowProcW(self->staticProcedure_, window, message, wParam, lParam);
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -22,15 +22,12 @@ class LabelWindow : public ChildWindow {
 
  private:
   WindowDesign Design() const override;
-  void Created() override;
+  void Created() override { Subclass(); }
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) override;
   // Draws the label's first line on dc, the label's own device context.
-  void Draw(HWND window, HDC dc) const;
-
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Draw(HDC dc) const;
 
   Label& label_;
-  // The static's own window procedure, which the label's hands on to.
-  WNDPROC staticProcedure_ = nullptr;
 };
 
 }  // namespace vantrel::toolkit::win32

@@ -1,7 +1,5 @@
 #include "toolkit/win32/text_box_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -42,7 +40,7 @@ void TextBoxWindow::Created() {
   if (box_.MaxLength() > 0) {
     SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(box_.MaxLength()), 0);
   }
-  SetWindowSubclass(Handle(), Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  Subclass();
 }
 
 void TextBoxWindow::Changed(Property property) {
@@ -53,27 +51,17 @@ void TextBoxWindow::OnCommand(UINT code) {
   if (code == EN_CHANGE) box_.UserChangedText(FromWide(WindowText(Handle())));
 }
 
-LRESULT CALLBACK TextBoxWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                          UINT_PTR id, DWORD_PTR data) {
-  switch (message) {
-    case WM_CHAR: {
-      auto* self = reinterpret_cast<TextBoxWindow*>(data);
-      std::int16_t key = 0;
-      {
-        const HandlerScope scope(self->Owner().Host());
-        key = self->box_.RaiseKeyPress(static_cast<std::int16_t>(wParam));
-      }
-      if (key == 0) return 0;
-      wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(key));
-      break;
-    }
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, Procedure, id);
-      break;
-    default:
-      break;
+std::optional<LRESULT> TextBoxWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM /*lParam*/) {
+  if (message != WM_CHAR) return std::nullopt;
+  std::int16_t key = 0;
+  {
+    const HandlerScope scope(Owner().Host());
+    key = box_.RaiseKeyPress(static_cast<std::int16_t>(wParam));
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  if (key == 0) return 0;
+  // The box takes the character the handler left.
+  wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(key));
+  return std::nullopt;
 }
 
 }  // namespace vantrel::toolkit::win32

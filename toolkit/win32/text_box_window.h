@@ -17,9 +17,7 @@ class TextBoxWindow : public ChildWindow {
  private:
   WindowDesign Design() const override;
   void Created() override;
-
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR data);
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) override;
 
   TextBox& box_;
 };

@@ -280,8 +280,8 @@ Milliseconds VantrelProcess::SinceStart() const {
 
 std::optional<Milliseconds> VantrelProcess::CpuTime() const {
   if (support::UnderWine()) {
-    const auto linux = support::LinuxProcess::Find(ProgramPath().filename().string());
-    const auto time = linux ? linux->CpuTime() : std::nullopt;
+    const auto onLinux = support::LinuxProcess::Find(ProgramPath().filename().string());
+    const auto time = onLinux ? onLinux->CpuTime() : std::nullopt;
     if (!time) return std::nullopt;
     return std::chrono::duration_cast<Milliseconds>(*time);
   }
