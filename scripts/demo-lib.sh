@@ -1,31 +1,66 @@
 # shellcheck shell=bash
-# Sourced by run.sh and screenshot.sh: builds the program, and shows it at work on a display
-# of our own (a Wine Notepad to hover, the inspector reporting it, a screenshot).
+# Sourced by run.sh and screenshot.sh: builds the program, prepares Wine, and shows the
+# program at work on a display of our own (a Wine Notepad to hover, the inspector reporting
+# it, a screenshot). Sourcing starts nothing and sets no traps; a caller does
+#
+#   source scripts/demo-lib.sh
+#   trap demo_cleanup EXIT
+#   trap 'exit 130' INT
+#   trap 'exit 143' TERM
+#   exe="$(demo_build)"
+#   demo_start_wine private      # or: local, to use $DISPLAY when it answers
+#
+# Every function returns non-zero on failure by itself.
 
 _demo_repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=wine-env.sh
+source "$_demo_repo/scripts/wine-env.sh"
 
 demo_log() { echo "vantrel: $*" >&2; }
 
 # Builds vantrel.exe with the mingw preset; prints its path.
 demo_build() {
   local log="$_demo_repo/build/logs/demo-build.log"
-  mkdir -p "$_demo_repo/build/logs"
-  bash "$_demo_repo/scripts/setup.sh" >&2
+  local exe="$_demo_repo/build/mingw/bin/vantrel.exe"
+  mkdir -p "$_demo_repo/build/logs" || return 1
+  bash "$_demo_repo/scripts/setup.sh" >&2 || return 1
   if ! { cmake --preset mingw -S "$_demo_repo" &&
     cmake --build --preset mingw --target vantrel -j "$(nproc)"; } >"$log" 2>&1; then
     cat "$log" >&2
     demo_log "build failed (log: $log)"
     return 1
   fi
-  local exe
-  for exe in "$_demo_repo/build/mingw/bin/vantrel.exe" "$_demo_repo/build/mingw/vantrel.exe"; do
-    if [[ -f "$exe" ]]; then
-      echo "$exe"
-      return 0
-    fi
+  if [[ ! -f "$exe" ]]; then
+    demo_log "the build made no $exe"
+    return 1
+  fi
+  echo "$exe"
+}
+
+# Prepares the Wine environment in build/mingw/wine on a DISPLAY_MODE display ("private" or
+# "local"; see wine-env.sh).
+demo_start_wine() {
+  export VANTREL_WINE_ROOT="$_demo_repo/build/mingw/wine"
+  export VANTREL_WINE_DISPLAY=$1
+  vantrel_wine_start || {
+    demo_log "could not prepare the Wine environment"
+    return 1
+  }
+}
+
+_demo_pids=()
+demo_stop_programs() {
+  local pid
+  for pid in "${_demo_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
   done
-  demo_log "the build made no vantrel.exe"
-  return 1
+  _demo_pids=()
+}
+
+# What a caller's EXIT trap runs: the programs the demo started, then the Wine environment.
+demo_cleanup() {
+  demo_stop_programs
+  vantrel_wine_cleanup
 }
 
 # Polls until a visible window whose title matches PATTERN exists; prints its id.
@@ -44,60 +79,79 @@ demo_wait_window() {
   return 1
 }
 
-# Sets X, Y, WIDTH, HEIGHT for window id $1.
+# Prints "X Y WIDTH HEIGHT" of window id $1 on the screen.
 demo_geometry() {
-  X="" Y="" WIDTH="" HEIGHT=""
+  local key value x="" y="" width="" height=""
   while IFS='=' read -r key value; do
     case $key in
-      X | Y | WIDTH | HEIGHT) printf -v "$key" '%s' "$value" ;;
+      X) x=$value ;;
+      Y) y=$value ;;
+      WIDTH) width=$value ;;
+      HEIGHT) height=$value ;;
     esac
   done < <(xdotool getwindowgeometry --shell "$1")
-  [[ -n "$X" && -n "$WIDTH" ]]
+  if [[ -z "$x" || -z "$y" || -z "$width" || -z "$height" ]]; then
+    demo_log "no geometry for window $1"
+    return 1
+  fi
+  echo "$x $y $width $height"
 }
 
-_demo_pids=()
-demo_stop_programs() {
-  local pid
-  for pid in "${_demo_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  _demo_pids=()
+# Puts the mouse over window id $1, a third of the way across and half way down.
+demo_hover() {
+  local x y width height
+  read -r x y width height < <(demo_geometry "$1") || return 1
+  xdotool mousemove $((x + width / 3)) $((y + height / 2))
 }
 
-# On the current (private) display: opens a Notepad, starts the inspector, puts the mouse
-# over the Notepad and lets the inspector follow it for a few seconds. Sets DEMO_INSPECTOR.
+# Clicks at (DX, DY) pixels from the top-left corner of window id $1.
+demo_click() {
+  local x y width height
+  read -r x y width height < <(demo_geometry "$1") || return 1
+  xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+
+# On the current display: opens a Notepad, starts the inspector EXE, and moves the mouse
+# across the Notepad as a hand would, ending over it, so the inspector follows it for a few
+# seconds. Stores the X window ids of the inspector and the Notepad in the variables named
+# INSPECTOR_VAR and NOTEPAD_VAR.
 demo_scene() {
-  local exe=$1 target
+  # Locals named apart from any caller's variable: the out-parameters are names.
+  local _demo_exe=$1 _demo_notepad _demo_inspector _demo_x _demo_y _demo_w _demo_h _demo_step
+  local -n _demo_inspector_out=$2 _demo_notepad_out=$3
   wine notepad >/dev/null 2>&1 &
   _demo_pids+=($!)
-  target="$(demo_wait_window 'Notepad' 60)" || return 1
+  _demo_notepad="$(demo_wait_window 'Notepad' 60)" || return 1
 
-  wine "$exe" >/dev/null 2>&1 &
+  wine "$_demo_exe" >/dev/null 2>&1 &
   _demo_pids+=($!)
-  DEMO_INSPECTOR="$(demo_wait_window 'Vantrel' 60)" || return 1
-  demo_log "the inspector is up (X window $DEMO_INSPECTOR)"
+  _demo_inspector="$(demo_wait_window 'Vantrel' 60)" || return 1
+  demo_log "the inspector is up (X window $_demo_inspector)"
 
-  demo_geometry "$target" || return 1
-  # A few steps across the Notepad's text area, as a hand would move.
-  local step
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((X + WIDTH * step / 8)) $((Y + HEIGHT / 2))
+  read -r _demo_x _demo_y _demo_w _demo_h < <(demo_geometry "$_demo_notepad") || return 1
+  for _demo_step in 1 2 3 4 5; do
+    xdotool mousemove $((_demo_x + _demo_w * _demo_step / 8)) $((_demo_y + _demo_h / 2)) ||
+      return 1
     sleep 0.3
   done
-  xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 2))
+  demo_hover "$_demo_notepad" || return 1
   # Let it track: the inspector refreshes on a timer.
   sleep 2
+  _demo_inspector_out=$_demo_inspector
+  _demo_notepad_out=$_demo_notepad
 }
 
 # Saves the whole screen to $1; with a window id as $2, crops to that window. Without
 # metadata or time stamps, so an unchanged picture gives a byte-identical file.
 demo_screenshot() {
-  local out=$1 window=${2:-} crop=()
-  mkdir -p "$(dirname "$out")"
-  import -window root "$out.full.png"
-  if [[ -n "$window" ]] && demo_geometry "$window"; then
-    crop=(-crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage)
+  local out=$1 window=${2:-} crop=() x y width height
+  mkdir -p "$(dirname "$out")" || return 1
+  import -window root "$out.full.png" || return 1
+  if [[ -n "$window" ]]; then
+    read -r x y width height < <(demo_geometry "$window") || return 1
+    crop=(-crop "${width}x${height}+${x}+${y}" +repage)
   fi
-  convert "$out.full.png" "${crop[@]}" -strip -define png:exclude-chunks=date,time "$out"
+  convert "$out.full.png" "${crop[@]}" -strip -define png:exclude-chunks=date,time "$out" ||
+    return 1
   rm -f "$out.full.png"
 }

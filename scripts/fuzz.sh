@@ -20,11 +20,11 @@ targets=(fuzz_numeric_value fuzz_handle_entry fuzz_utf_conversion)
 
 log() { echo "fuzz: $*" >&2; }
 
-# clang and its libFuzzer runtime, installed when missing.
+# clang and its libFuzzer runtime (scripts/setup.sh installs them).
 can_link_fuzzer() {
   command -v clang++ >/dev/null 2>&1 || return 1
   local probe
-  probe="$(mktemp -d)"
+  probe="$(mktemp -d)" || return 1
   printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
     'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' \
     >"$probe/probe.cpp"
@@ -35,11 +35,9 @@ can_link_fuzzer() {
   return "$ok"
 }
 if ! can_link_fuzzer; then
-  log "installing clang and its libFuzzer runtime"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq clang libclang-rt-dev >/dev/null
-  can_link_fuzzer || { log "clang cannot link a libFuzzer target"; exit 1; }
+  log "clang cannot link a libFuzzer target; bash scripts/setup.sh installs clang and" \
+    "libclang-rt-dev"
+  exit 1
 fi
 
 # The libraries get coverage instrumentation for the fuzzer to steer by, and the same

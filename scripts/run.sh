@@ -10,14 +10,12 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 # shellcheck source=demo-lib.sh
 source scripts/demo-lib.sh
+trap demo_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 exe="$(demo_build)"
-
-export VANTREL_WINE_ROOT="$repo/build/mingw/wine"
-export VANTREL_WINE_DISPLAY=local
-# shellcheck source=wine-env.sh
-source scripts/wine-env.sh
-trap 'demo_stop_programs; vantrel_wine_cleanup' EXIT
+demo_start_wine local
 
 if [[ -z "${VANTREL_XVFB_STARTED:-}" ]]; then
   demo_log "running $exe on $DISPLAY; close it (right-click, Exit) to finish"
@@ -30,7 +28,7 @@ if [[ -z "${VANTREL_XVFB_STARTED:-}" ]]; then
 fi
 
 demo_log "no display found: showing it on a private one ($DISPLAY)"
-demo_scene "$exe"
+demo_scene "$exe" inspector notepad
 shot="$repo/build/screenshots/run.png"
 demo_screenshot "$shot"
 demo_log "screenshot of the inspector at work: $shot"

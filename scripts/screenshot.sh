@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png for the README: the inspector, on a private display, reporting a
-# real window (a Wine Notepad under the cursor), cropped to the inspector's window.
+# Makes docs/screenshot.png for the README: the inspector, on a private display at 96 dpi,
+# reporting a real window (a Wine Notepad under the cursor) with its first parent section
+# open, cropped to the inspector's window.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 # shellcheck source=demo-lib.sh
 source scripts/demo-lib.sh
+trap demo_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 exe="$(demo_build)"
+VANTREL_WINE_DPIS=96 demo_start_wine private
 
-export VANTREL_WINE_ROOT="$repo/build/mingw/wine"
-export VANTREL_WINE_DISPLAY=private
-# shellcheck source=wine-env.sh
-source scripts/wine-env.sh
-trap 'demo_stop_programs; vantrel_wine_cleanup' EXIT
-
-demo_scene "$exe"
-# Open the first parent section: Check1's centre on the screen at 96 dpi (client area at
-# (10, 26), the box at (264, 64) inside it, 17 x 14 pixels), then back over the Notepad.
-xdotool mousemove 282 97 click 1
-xdotool mousemove $((X + WIDTH / 3)) $((Y + HEIGHT / 2))
+demo_scene "$exe" inspector notepad
+# Open the first parent section by clicking Check1's centre. At 96 dpi the client area starts
+# 3 pixels right of the window's corner and 19 down (border and tool-window caption), and the
+# box is 17 x 14 pixels at (264, 64) in it.
+frame_left=3 frame_top=19
+demo_click "$inspector" $((frame_left + 264 + 8)) $((frame_top + 64 + 7))
+demo_hover "$notepad"
 sleep 1
-demo_screenshot "$repo/docs/screenshot.png" "$DEMO_INSPECTOR"
+demo_screenshot "$repo/docs/screenshot.png" "$inspector"
 demo_log "wrote $repo/docs/screenshot.png"

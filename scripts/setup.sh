@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, with apt-get, only what is missing.
-# Safe to run again: when everything is present it only asks dpkg (a fraction of a second).
+# Installs what building, running, packaging, testing and fuzzing need, with apt-get, only
+# what is missing. Safe to run again: when everything is present it only asks dpkg (a
+# fraction of a second). Installing needs root: as root it runs apt-get itself, otherwise
+# through sudo when sudo can be used; failing both, it names the missing packages and the
+# command that installs them, and exits non-zero.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format
+  cmake ninja-build g++ git
+  clang lld clang-format libclang-rt-dev # the clang cross build, format check and fuzzers
   googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64-posix
   wine wine64
+  fonts-wine # Wine's own fonts: Marlett draws the title bars' buttons
   xvfb x11-utils xdotool
   fonts-liberation # Wine serves "Arial" as Liberation Sans, which has the same metrics
   imagemagick      # screenshots: import -window root
+  zip unzip        # the release package and its check
   procps
 )
 
@@ -30,12 +36,34 @@ if ((${#missing[@]} == 0)); then
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
-sudo=()
+install_command="apt-get update && apt-get install -y ${missing[*]}"
+cannot_install() {
+  {
+    echo "setup: these Debian packages are missing: ${missing[*]}"
+    echo "setup: $1. Install them as root (or ask whoever administers this machine):"
+    echo
+    echo "    $install_command"
+    echo
+    echo "setup: then run the command again."
+  } >&2
+  exit 1
+}
+
+as_root=()
 if [[ $(id -u) -ne 0 ]]; then
-  sudo=(sudo)
+  if ! command -v sudo >/dev/null 2>&1; then
+    cannot_install "this is not root, and there is no sudo"
+  fi
+  # sudo that would ask for a password can only do so on a terminal.
+  if ! sudo -n true 2>/dev/null && [[ ! -t 0 ]]; then
+    cannot_install "this is not root, and sudo needs a password but there is no terminal"
+  fi
+  as_root=(sudo)
 fi
+
+echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Wine's recommended packages (X extensions, fonts, GL) stay in: the tests ran with them.
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q "${missing[@]}" </dev/null
+"${as_root[@]}" apt-get update -q || cannot_install "apt-get update failed"
+"${as_root[@]}" apt-get install -y -q "${missing[@]}" </dev/null ||
+  cannot_install "apt-get install failed"

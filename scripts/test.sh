@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds and runs the headless tests natively,
-# cross-builds the program and its Windows-side tests, and runs those under Wine on a private
-# display, once at 96 dpi and the DPI-sensitive ones again at 144 dpi.
-# Exits non-zero when anything fails; logs are in build/logs/.
+# Runs every test: installs what is missing, checks the formatting, builds and runs the
+# headless tests natively (plain and under sanitizers), cross-builds the program and its
+# Windows-side tests with GCC and with clang, checks that the release package is
+# reproducible, runs the Windows-side tests under Wine on a private display (once at 96 dpi,
+# the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the soak), and
+# fuzzes for a bounded time. Exits non-zero when anything fails; logs are in build/logs/.
 #
+#   --quick               everything but the soak test and the fuzzers (an edit-test loop)
 #   VANTREL_FUZZ_SECONDS  seconds each fuzz target runs (default 20)
 #   VANTREL_WINE_JOBS  parallel Windows test programs (default 4; tests that need the display
 #                      to themselves say so with RUN_SERIAL or RESOURCE_LOCK "display", which
 #                      ctest honours at any -j)
 set -euo pipefail
 
+quick=0
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=1 ;;
+    *)
+      echo "usage: $0 [--quick]" >&2
+      exit 2
+      ;;
+  esac
+done
+
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
+# shellcheck source=wine-env.sh
+source scripts/wine-env.sh
 
 jobs="$(nproc)"
 wine_jobs="${VANTREL_WINE_JOBS:-4}"
@@ -23,7 +39,7 @@ failures=()
 # Steps that run in the background write their times here too.
 timings_file="$logs/timings.txt"
 : >"$timings_file"
-record_time() { printf '%-22s %4d s\n' "$1" "$2" >>"$timings_file"; }
+record_time() { printf '%-28s %4d s\n' "$1" "$2" >>"$timings_file"; }
 
 # Runs a step with its output in build/logs/NAME.log, shown in full only if it fails.
 quiet_step() {
@@ -61,15 +77,31 @@ ctest_count() {
   ctest "$@" -N 2>/dev/null | sed -n 's/^Total Tests: \([0-9]\+\)$/\1/p' | tail -n 1
 }
 
+# Every C++ file as clang-format (with the repository's .clang-format) writes it. A list
+# that cannot be had, or is empty, is a failure: checking nothing must not pass.
+check_format() {
+  local listed
+  listed="$(git ls-files -- '*.cpp' '*.h')" || {
+    echo "format: git cannot list the files"
+    return 1
+  }
+  local files=()
+  mapfile -t files <<<"$listed"
+  if [[ -z "$listed" || ${#files[@]} -eq 0 ]]; then
+    echo "format: git lists no C++ files"
+    return 1
+  fi
+  echo "format: checking ${#files[@]} files"
+  clang-format --dry-run -Werror "${files[@]}"
+}
+
 quiet_step setup bash scripts/setup.sh || exit 1
+quiet_step format check_format || failures+=(format)
 
-# Every C++ file as clang-format (with the repository's .clang-format) writes it.
-quiet_step format bash -c 'git ls-files -z "*.cpp" "*.h" | xargs -0 clang-format --dry-run -Werror' ||
-  failures+=(format)
-
-# Interrupted: stop the background steps below (the Wine environment, once sourced, takes
-# this trap over and cleans up after itself).
-trap 'jobs -p | xargs -r kill 2>/dev/null || true' EXIT
+# Interrupted or done: stop the background steps below and whatever Wine environment is up.
+trap 'jobs -p | xargs -r kill 2>/dev/null || true; vantrel_wine_cleanup' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The Wine base prefix takes a wineboot (about 8 s) the first time; make it meanwhile. The
 # real environment is set up below, and waits for this if need be.
@@ -77,13 +109,20 @@ VANTREL_WINE_ROOT="$repo/build/mingw/wine" bash scripts/with-wine.sh true \
   >"$logs/wine-prepare.log" 2>&1 &
 prepare_pid=$!
 
-# The cross build runs beside the native one (each alone leaves cores idle on its last,
-# serial steps); its messages are shown after the native ones.
+# The cross builds and the package check run beside the native build (each alone leaves
+# cores idle on its last, serial steps); their messages are shown after the native ones.
 (
   quiet_step mingw-configure cmake --preset mingw &&
     quiet_step mingw-build cmake --build --preset mingw -j "$jobs"
 ) >"$logs/mingw-steps.out" 2>&1 &
 mingw_pid=$!
+(
+  quiet_step clang-configure cmake --preset mingw-clang &&
+    quiet_step clang-build cmake --build --preset mingw-clang -j "$jobs"
+) >"$logs/clang-steps.out" 2>&1 &
+clang_pid=$!
+quiet_step package-check bash scripts/check-package.sh >"$logs/package-steps.out" 2>&1 &
+package_pid=$!
 
 # --- native: headless tests of the forms' logic ---
 if quiet_step native-configure cmake --preset native &&
@@ -101,33 +140,65 @@ else
   failures+=(sanitize-build)
 fi
 
-# --- Windows: the program and its tests, cross-built, run under Wine ---
-windows_built=0
+# --- the release package: two builds from scratch give the same zip ---
+wait "$package_pid" || failures+=(package-check)
+cat "$logs/package-steps.out"
+
+# --- Windows: the program and its tests, cross-built by GCC and clang, run under Wine ---
+windows_built=0 clang_built=0
 if wait "$mingw_pid"; then
   windows_built=1
 else
   failures+=(mingw-build)
 fi
 cat "$logs/mingw-steps.out"
+if wait "$clang_pid"; then
+  clang_built=1
+else
+  failures+=(clang-build)
+fi
+cat "$logs/clang-steps.out"
 wait "$prepare_pid" || true
 
-if ((windows_built)); then
+# The soak (over a minute) runs on the GCC build only, and not at all with --quick.
+soak=(-E '^vantrel_soak$')
+gcc_selection=()
+if ((quick)); then
+  gcc_selection=("${soak[@]}")
+fi
+
+if ((windows_built || clang_built)); then
   wine_started=$SECONDS
   export VANTREL_WINE_ROOT="$repo/build/mingw/wine"
   export VANTREL_WINE_DPIS="96 144"
-  # shellcheck source=wine-env.sh
-  if source scripts/wine-env.sh; then
+  if vantrel_wine_start; then
     record_time wine-environment $((SECONDS - wine_started))
 
     export VANTREL_EXPECT_DPI=96
-    ctest_step windows-tests --preset mingw -j "$wine_jobs"
+    if ((windows_built)); then
+      ctest_step windows-tests --preset mingw -j "$wine_jobs" "${gcc_selection[@]}"
+    fi
+    if ((clang_built)); then
+      ctest_step clang-windows-tests --preset mingw-clang -j "$wine_jobs" "${soak[@]}"
+    fi
 
-    vantrel_wine_use 144
-    export VANTREL_EXPECT_DPI=144
-    if [[ "$(ctest_count --preset mingw -L dpi)" -gt 0 ]]; then
-      ctest_step windows-tests-144dpi --preset mingw -j "$wine_jobs" -L dpi
+    # The tests labelled dpi again at 144 dpi, on each build that was made.
+    built_presets=()
+    ((windows_built)) && built_presets+=(mingw)
+    ((clang_built)) && built_presets+=(mingw-clang)
+    if vantrel_wine_use 144; then
+      export VANTREL_EXPECT_DPI=144
+      for preset in "${built_presets[@]}"; do
+        name=windows-tests-144dpi
+        [[ $preset == mingw ]] || name=clang-windows-tests-144dpi
+        if [[ "$(ctest_count --preset "$preset" -L dpi)" -gt 0 ]]; then
+          ctest_step "$name" --preset "$preset" -j "$wine_jobs" -L dpi
+        else
+          echo "== $name: no tests labelled dpi, nothing to re-run"
+        fi
+      done
     else
-      echo "== windows-tests-144dpi: no tests labelled dpi, nothing to re-run"
+      failures+=(wine-environment-144dpi)
     fi
     vantrel_wine_cleanup
   else
@@ -136,7 +207,11 @@ if ((windows_built)); then
 fi
 
 # --- bounded fuzzing, after the Windows tests so it does not crowd their timers ---
-quiet_step fuzz bash scripts/fuzz.sh "${VANTREL_FUZZ_SECONDS:-20}" || failures+=(fuzz)
+if ((quick)); then
+  echo "== fuzz: left out (--quick)"
+else
+  quiet_step fuzz bash scripts/fuzz.sh "${VANTREL_FUZZ_SECONDS:-20}" || failures+=(fuzz)
+fi
 
 record_time total $((SECONDS - started_all))
 echo "== timings (wall clock; the native and cross builds overlap)"

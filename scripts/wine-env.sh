@@ -1,36 +1,33 @@
 # shellcheck shell=bash
-# Sourced, not run: prepares a private X display and private Wine prefixes for running the
-# Windows build, and cleans them up when the sourcing shell exits.
+# Sourced, not run: functions that prepare a private X display and private Wine prefixes for
+# running the Windows build, and clean them up. Sourcing starts nothing and sets no traps;
+# the caller starts the environment and puts the cleanup into its own traps:
 #
-# Settings (environment, read when sourced):
+#   source scripts/wine-env.sh
+#   trap vantrel_wine_cleanup EXIT      # (with whatever else the caller cleans up)
+#   trap 'exit 130' INT
+#   trap 'exit 143' TERM
+#   vantrel_wine_start || exit 1
+#
+# Settings (environment, read by vantrel_wine_start):
 #   VANTREL_WINE_ROOT     where prefixes live (default: <repo>/build/mingw/wine)
 #   VANTREL_WINE_DPIS     the DPIs to prepare a prefix for, the first one active (default: 96)
 #   VANTREL_WINE_DISPLAY  "private" (default): start an Xvfb of our own;
 #                         "local": use $DISPLAY when it answers, else start an Xvfb
 #   VANTREL_XVFB_SCREEN   size of the private screen (default: 1280x1024x24)
 #
-# Afterwards: DISPLAY, WINEPREFIX, WINEDEBUG, WINEARCH are exported; VANTREL_WINE_READY=1;
-# vantrel_wine_use DPI switches WINEPREFIX to the prefix prepared for DPI;
-# VANTREL_XVFB_STARTED=1 when the display is ours.
+# After vantrel_wine_start: DISPLAY, WINEPREFIX, WINEDEBUG, WINEARCH are exported;
+# VANTREL_WINE_READY=1; vantrel_wine_use DPI switches WINEPREFIX to the prefix prepared for
+# DPI; VANTREL_XVFB_STARTED=1 when the display is ours.
 #
 # One prefix is made with wineboot once and kept under VANTREL_WINE_ROOT/base; every session
 # gets fresh copies of it (a copy is about 0.4 s, wineboot about 7 s), so no run sees what an
 # earlier run left in the registry, and two sessions never share a wineserver.
+#
+# Every step returns on failure by itself: callers use these functions in conditions
+# (`vantrel_wine_start || exit 1`), where errexit does not apply.
 
 _vantrel_repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-
-: "${VANTREL_WINE_ROOT:=${_vantrel_repo_root}/build/mingw/wine}"
-: "${VANTREL_WINE_DPIS:=96}"
-: "${VANTREL_WINE_DISPLAY:=private}"
-: "${VANTREL_XVFB_SCREEN:=1280x1024x24}"
-VANTREL_WINE_BOOT_TIMEOUT="${VANTREL_WINE_BOOT_TIMEOUT:-180}"
-
-export WINEDEBUG=-all
-export WINEARCH=win64
-# The 64-bit loader directly: the wrapper only adds a hint about the missing 32-bit one.
-if [[ -x /usr/lib/wine/wine64 ]]; then
-  export WINELOADER=/usr/lib/wine/wine64
-fi
 
 _vantrel_xvfb_pid=""
 _vantrel_session_dir=""
@@ -72,11 +69,11 @@ vantrel_wine_cleanup() {
 # Starts an Xvfb on a display number the server itself finds free and sets DISPLAY.
 _vantrel_start_xvfb() {
   local fdfile="$_vantrel_session_dir/xvfb.display"
-  : >"$fdfile"
+  : >"$fdfile" || return 1
   Xvfb -displayfd 9 -screen 0 "$VANTREL_XVFB_SCREEN" -nolisten tcp -noreset \
     9>"$fdfile" >"$_vantrel_session_dir/xvfb.log" 2>&1 &
   _vantrel_xvfb_pid=$!
-  echo "$_vantrel_xvfb_pid" >"$_vantrel_session_dir/xvfb.pid"
+  echo "$_vantrel_xvfb_pid" >"$_vantrel_session_dir/xvfb.pid" || return 1
   local i
   for ((i = 0; i < 100; i++)); do
     if [[ -s "$fdfile" ]] && grep -q '^[0-9]\+$' "$fdfile"; then
@@ -97,13 +94,23 @@ _vantrel_display_answers() {
   [[ -n "${DISPLAY:-}" ]] && timeout 5 xdpyinfo >/dev/null 2>&1
 }
 
-_vantrel_wine_stamp() { echo "$(wine --version 2>/dev/null) managed=N dpi=96 v1"; }
+_vantrel_wine_stamp() { echo "$(wine --version 2>/dev/null) managed=N dpi=96 marlett v2"; }
+
+# Wine draws the caption buttons (close, minimise), menu check marks and scroll arrows with
+# glyphs of its Marlett font. Debian's Wine never looks in the folder where Debian puts
+# Wine's own fonts (/usr/share/wine/fonts), so without a copy in the prefix the title bars
+# show letters ("r" for the close cross) instead.
+_vantrel_marlett=/usr/share/wine/fonts/marlett.ttf
 
 # Makes the base prefix once (under a lock, for concurrent sessions on one build dir).
 _vantrel_ensure_base() {
   local base="$VANTREL_WINE_ROOT/base" stamp
   stamp="$(_vantrel_wine_stamp)"
-  mkdir -p "$VANTREL_WINE_ROOT"
+  mkdir -p "$VANTREL_WINE_ROOT" || return 1
+  if [[ ! -f "$_vantrel_marlett" ]]; then
+    _vantrel_log "$_vantrel_marlett is missing (Debian package fonts-wine; scripts/setup.sh)"
+    return 1
+  fi
   (
     flock -w 600 9 || {
       _vantrel_log "timed out waiting for $VANTREL_WINE_ROOT/.lock"
@@ -112,7 +119,7 @@ _vantrel_ensure_base() {
     if [[ -f "$base/.vantrel-stamp" && "$(cat "$base/.vantrel-stamp")" == "$stamp" ]]; then
       exit 0
     fi
-    rm -rf "$base"
+    rm -rf "$base" || exit 1
     local started=$SECONDS
     # No Mono or Gecko installers: nothing here needs them, and their prompts would hang.
     if ! WINEPREFIX="$base" WINEDLLOVERRIDES="mscoree,mshtml=" \
@@ -128,10 +135,11 @@ _vantrel_ensure_base() {
       /v Managed /t REG_SZ /d N /f >/dev/null &&
       WINEPREFIX="$base" timeout 60 wine reg add 'HKCU\Control Panel\Desktop' \
         /v LogPixels /t REG_DWORD /d 96 /f >/dev/null || exit 1
+    cp "$_vantrel_marlett" "$base/drive_c/windows/Fonts/" || exit 1
     # Stopping the server writes the registry to disk, so copies of the prefix are complete.
     WINEPREFIX="$base" timeout 60 wineserver -k || true
     WINEPREFIX="$base" timeout 60 wineserver -w || true
-    echo "$stamp" >"$base/.vantrel-stamp"
+    echo "$stamp" >"$base/.vantrel-stamp" || exit 1
     _vantrel_log "made the base Wine prefix in $((SECONDS - started)) s"
   ) 9>"$VANTREL_WINE_ROOT/.lock"
 }
@@ -140,7 +148,7 @@ _vantrel_ensure_base() {
 # saved registry, which saves starting a wineserver (about 0.9 s) just to change it.
 _vantrel_make_prefix() {
   local dpi=$1 prefix="$_vantrel_session_dir/dpi$1"
-  cp -a --reflink=auto "$VANTREL_WINE_ROOT/base" "$prefix"
+  cp -a --reflink=auto "$VANTREL_WINE_ROOT/base" "$prefix" || return 1
   if [[ "$dpi" != 96 ]]; then
     local hex
     hex="$(printf 'dword:%08x' "$dpi")"
@@ -149,7 +157,7 @@ _vantrel_make_prefix() {
       in_desktop && /^"LogPixels"=/ { $0 = "\"LogPixels\"=" value; done = 1 }
       { print }
       END { if (!done) exit 3 }' "$prefix/user.reg" >"$prefix/user.reg.new"; then
-      mv "$prefix/user.reg.new" "$prefix/user.reg"
+      mv "$prefix/user.reg.new" "$prefix/user.reg" || return 1
     else
       rm -f "$prefix/user.reg.new"
       WINEPREFIX="$prefix" timeout 60 wine reg add 'HKCU\Control Panel\Desktop' \
@@ -178,10 +186,10 @@ vantrel_wine_use() {
     # Lingers 30 s at most after the last Wine process, should cleanup never run.
     wineserver -p30 || return 1
     local fifo="$WINEPREFIX.keepalive" fd
-    rm -f "$fifo"
-    mkfifo "$fifo"
+    rm -f "$fifo" || return 1
+    mkfifo "$fifo" || return 1
     wine cmd <"$fifo" >/dev/null 2>&1 &
-    exec {fd}>"$fifo"
+    exec {fd}>"$fifo" || return 1
     _vantrel_keepalive_fd[$dpi]=$fd
     # Waits for the background processes; they must not hold the pipe open themselves.
     if ! timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 {fd}>&-; then
@@ -207,12 +215,25 @@ _vantrel_remove_stale_sessions() {
   done
 }
 
-_vantrel_wine_env_start() {
-  mkdir -p "$VANTREL_WINE_ROOT"
+# Prepares the display and the prefixes, and makes the first DPI's prefix the active one.
+vantrel_wine_start() {
+  : "${VANTREL_WINE_ROOT:=${_vantrel_repo_root}/build/mingw/wine}"
+  : "${VANTREL_WINE_DPIS:=96}"
+  : "${VANTREL_WINE_DISPLAY:=private}"
+  : "${VANTREL_XVFB_SCREEN:=1280x1024x24}"
+  : "${VANTREL_WINE_BOOT_TIMEOUT:=180}"
+  export WINEDEBUG=-all
+  export WINEARCH=win64
+  # The 64-bit loader directly: the wrapper only adds a hint about the missing 32-bit one.
+  if [[ -x /usr/lib/wine/wine64 ]]; then
+    export WINELOADER=/usr/lib/wine/wine64
+  fi
+
+  mkdir -p "$VANTREL_WINE_ROOT" || return 1
   _vantrel_remove_stale_sessions
   _vantrel_session_dir="$VANTREL_WINE_ROOT/session.$$"
-  rm -rf "$_vantrel_session_dir"
-  mkdir -p "$_vantrel_session_dir"
+  rm -rf "$_vantrel_session_dir" || return 1
+  mkdir -p "$_vantrel_session_dir" || return 1
 
   unset VANTREL_XVFB_STARTED
   if [[ "$VANTREL_WINE_DISPLAY" == local ]] && _vantrel_display_answers; then
@@ -232,14 +253,3 @@ _vantrel_wine_env_start() {
   vantrel_wine_use "$1" || return 1
   export VANTREL_WINE_READY=1
 }
-
-trap vantrel_wine_cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-if ! _vantrel_wine_env_start; then
-  _vantrel_log "could not prepare the Wine environment"
-  vantrel_wine_cleanup
-  # shellcheck disable=SC2317 # reached when run rather than sourced
-  return 1 2>/dev/null || exit 1
-fi

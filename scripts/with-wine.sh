@@ -5,6 +5,13 @@
 set -euo pipefail
 # shellcheck source=wine-env.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+trap vantrel_wine_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+vantrel_wine_start || {
+  echo "with-wine: could not prepare the Wine environment" >&2
+  exit 1
+}
 # The tests check the DPI they were told to expect.
 export VANTREL_EXPECT_DPI="${VANTREL_EXPECT_DPI:-$VANTREL_WINE_DPI}"
 # In the background and waited for, so that a signal to this script cleans up at once (a

@@ -65,15 +65,37 @@ TEST(ResourcesTest, IconGroupHoldsTheThreeClassicImages) {
   }
 }
 
+std::string_view Manifest() {
+  return ResourceBytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+}
+
 TEST(ResourcesTest, ManifestAsksForTrueScreenPixelsAndCommonControls6) {
-  const std::string_view manifest =
-      ResourceBytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  const std::string_view manifest = Manifest();
   ASSERT_FALSE(manifest.empty());
   for (const std::string_view needle :
        {std::string_view(">true/pm</dpiAware>"), std::string_view(">PerMonitorV2"),
         std::string_view("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"")}) {
     EXPECT_NE(manifest.find(needle), std::string_view::npos) << needle;
   }
+}
+
+TEST(ResourcesTest, ManifestNamesEveryWindowsFromVistaOnAndRunsAsTheInvoker) {
+  const std::string_view manifest = Manifest();
+  ASSERT_FALSE(manifest.empty());
+  const std::string_view needles[] = {
+      "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",  // Vista
+      "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // 7
+      "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
+      "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
+      "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
+      "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+      "name=\"Vantrel.Inspector\" version=\"1.0.0.0\"",
+  };
+  for (const std::string_view needle : needles) {
+    EXPECT_NE(manifest.find(needle), std::string_view::npos) << needle;
+  }
+  // Filled in by the build: nothing left unreplaced.
+  EXPECT_EQ(manifest.find('@'), std::string_view::npos);
 }
 
 std::wstring VersionString(const std::vector<char>& info, const wchar_t* name) {
@@ -109,6 +131,10 @@ TEST(ResourcesTest, VersionRecordNamesTheProductAtOneDotZero) {
       {L"FileDescription", "Vantrel window inspector"},
       {L"FileVersion", "1.0.0.0"},
       {L"ProductVersion", "1.0.0.0"},
+      {L"CompanyName", "Vantrel authors"},
+      {L"LegalCopyright", "Copyright (c) 2026 the Vantrel authors"},
+      {L"OriginalFilename", "vantrel.exe"},
+      {L"InternalName", "vantrel"},
   };
   for (const auto& s : strings) {
     EXPECT_EQ(FromWide(VersionString(info, s.name)), s.expected) << FromWide(s.name);

@@ -14,9 +14,9 @@ constexpr const wchar_t* kFlashClass = L"VantrelSoakFlash";
 constexpr const wchar_t* kTimedClass = L"VantrelSoakTimed";
 constexpr const wchar_t* kChainClass = L"VantrelSoakChain";
 
-constexpr std::size_t kChainsWindows = 8;  // two chains of three to five
+// Two chains of three to five: with the total fixed, the shortest length bounds both.
+constexpr std::size_t kChainsWindows = 8;
 constexpr std::size_t kShortestChain = 3;
-constexpr std::size_t kLongestChain = kChainsWindows - kShortestChain;
 
 // Titles of every awkward kind the report must carry: none, long beyond its buffer,
 // beyond the Basic Multilingual Plane, with line breaks and with menu ampersands.
