@@ -15,6 +15,7 @@ trap 'exit 143' TERM
 exe="$(demo_build)"
 VANTREL_WINE_DPIS=96 demo_start_wine private
 
+inspector="" notepad=""
 demo_scene "$exe" inspector notepad
 # Open the first parent section by clicking Check1's centre. At 96 dpi the client area starts
 # 3 pixels right of the window's corner and 19 down (border and tool-window caption), and the

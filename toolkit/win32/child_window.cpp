@@ -1,7 +1,5 @@
 #include "toolkit/win32/child_window.h"
 
-#include <commctrl.h>
-
 #include <array>
 #include <string>
 #include <system_error>
@@ -60,18 +58,29 @@ void ChildWindow::Create(HINSTANCE instance) {
 }
 
 void ChildWindow::Subclass() {
-  SetWindowSubclass(window_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  // By hand rather than with SetWindowSubclass, whose lookup of the subclass for every
+  // message is a round trip to the window manager under Wine: a label takes one message
+  // per new text.
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  classProcedure_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
 }
 
-LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR id, DWORD_PTR data) {
+LRESULT ChildWindow::CallClass(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return CallWindowProcW(classProcedure_, window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(window, Procedure, id);
-  } else if (const std::optional<LRESULT> result =
-                 reinterpret_cast<ChildWindow*>(data)->OnMessage(message, wParam, lParam)) {
+    // The window's last message, and the end of the subclassing.
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->classProcedure_));
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  } else if (const std::optional<LRESULT> result = self->OnMessage(message, wParam, lParam)) {
     return *result;
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return CallWindowProcW(self->classProcedure_, window, message, wParam, lParam);
 }
 
 void ChildWindow::Reposition() {

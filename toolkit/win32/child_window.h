@@ -75,10 +75,12 @@ class ChildWindow : public Binding {
   }
 
   FormWindow& Owner() const { return owner_; }
+  // Hands a message to the window's class, as the subclassing does with those OnMessage
+  // leaves alone.
+  LRESULT CallClass(UINT message, WPARAM wParam, LPARAM lParam) const;
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   FormWindow& owner_;
   Control& control_;
@@ -86,6 +88,8 @@ class ChildWindow : public Binding {
   std::optional<int> tabIndex_;
   HWND window_ = nullptr;  // destroyed along with the form's window
   RECT place_{};
+  // The class's window procedure, once subclassed.
+  WNDPROC classProcedure_ = nullptr;
 };
 
 // The child window of the control's kind, not yet created; null for a control that has no

@@ -1,7 +1,5 @@
 #include "toolkit/win32/label_window.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "common/utf.h"
@@ -71,7 +69,7 @@ void LabelWindow::Draw(HDC dc) const {
   const RECT& place = Place();
   const RECT shown = Drawn();
   IntersectClipRect(dc, 0, 0, shown.right - place.left, shown.bottom - place.top);
-  DefSubclassProc(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  CallClass(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
 }
 
 std::optional<LRESULT> LabelWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
