@@ -13,6 +13,7 @@
 
 #include "common/utf.h"
 #include "common/win32_handle.h"
+#include "tests/windows/support/pump.h"
 #include "tests/windows/support/registered_class.h"
 #include "window_system/win32/win32_window_system.h"
 
@@ -40,17 +41,7 @@ struct Place {
 // Pumps this thread's messages until done() holds or five seconds have passed.
 template <typename Condition>
 bool WaitFor(Condition done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
+  return support::PumpUntil(done, support::Clock::now() + std::chrono::seconds(5));
 }
 
 std::string Repeat(char c, std::size_t n) {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/windows/support/pump.h"
+
 namespace vantrel::soak {
 
 namespace {
@@ -56,11 +58,7 @@ RECT Around(POINT point, Random& random, int smallest, int largest) {
 
 // Handles this thread's messages, then waits up to ms for more.
 void Pump(int ms) {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  support::PumpMessages();
   if (ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_ALLINPUT);
 }
 
