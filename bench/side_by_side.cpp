@@ -37,6 +37,7 @@
 #include "inspector/titles.h"
 #include "tests/windows/support/linux_process.h"
 #include "tests/windows/support/process.h"
+#include "tests/windows/support/pump.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::bench {
@@ -69,11 +70,8 @@ constexpr double kStartTarget = 1.15;
 // --- time ---
 
 double NowMs() {
-  LARGE_INTEGER now{};
-  LARGE_INTEGER frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  return std::chrono::duration<double, std::milli>(support::Clock::now().time_since_epoch())
+      .count();
 }
 
 // Millisecond sleeps for the cursor's steps; the system's default grain may be 15.6 ms.
@@ -86,23 +84,15 @@ class TimerResolution {
 };
 
 // Dispatches this thread's messages (its windows are what the subjects inspect) until
-// done() holds or the deadline has passed, asking done() at least every pollMs; true when
-// done() held. Every wait is a call to the wineserver, which the subjects share, so the
-// waits are no shorter than they need to be.
+// done() holds or the deadline (on NowMs()'s clock) has passed, asking done() at least every
+// pollMs; true when done() held.
 template <typename Condition>
 bool PumpUntil(Condition done, double deadlineMs, double pollMs = 10) {
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    const double left = deadlineMs - NowMs();
-    if (left <= 0) return false;
-    const auto wait = static_cast<DWORD>(std::ceil(std::min(left, pollMs)));
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
-  }
+  const auto deadline =
+      support::Clock::time_point(std::chrono::duration_cast<support::Clock::duration>(
+          std::chrono::duration<double, std::milli>(deadlineMs)));
+  return support::PumpUntil(done, deadline,
+                            std::chrono::milliseconds(static_cast<long long>(std::ceil(pollMs))));
 }
 
 // Dispatches this thread's messages until the deadline.

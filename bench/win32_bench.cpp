@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@
 #include "common/utf.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
+#include "tests/windows/support/pump.h"
 #include "toolkit/win32/win32_desktop.h"
 #include "toolkit/win32/win32_resources.h"
 #include "common/win32_handle.h"
@@ -314,21 +316,12 @@ std::array<std::string, kLabelCount> Captions(const frmMain& form) {
 // Dispatches this thread's messages until done() holds or the time is up.
 template <typename Condition>
 bool PumpUntil(Condition done, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    if (GetTickCount64() >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
+  return support::PumpUntil(done, support::Clock::now() + std::chrono::milliseconds(timeoutMs),
+                            std::chrono::milliseconds(5));
 }
 
 void PumpPending() {
-  PumpUntil([] { return true; }, 0);
+  support::PumpMessages();
 }
 
 // --- the table ---

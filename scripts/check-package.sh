@@ -14,6 +14,8 @@ fail() {
   exit 1
 }
 
+# Once here, so the two runs below find everything installed and never race for apt.
+bash "$repo/scripts/setup.sh" || fail "setup failed"
 rm -rf "$work"
 mkdir -p "$work"
 pids=()

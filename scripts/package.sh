@@ -22,9 +22,7 @@ fail() {
   exit 1
 }
 
-for tool in cmake ninja zip sha256sum; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; bash scripts/setup.sh installs it"
-done
+bash "$repo/scripts/setup.sh" >&2 || fail "the tools to build and pack are missing"
 
 epoch="${SOURCE_DATE_EPOCH:-}"
 if [[ -z "$epoch" ]]; then

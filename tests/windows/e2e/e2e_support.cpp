@@ -31,11 +31,7 @@ void SendInputs(std::span<INPUT> inputs) {
 }  // namespace
 
 void PumpBriefly() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  support::PumpMessages();
   MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
 }
 

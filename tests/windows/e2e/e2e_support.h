@@ -18,6 +18,7 @@
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main_layout.h"
 #include "tests/windows/support/process.h"
+#include "tests/windows/support/pump.h"
 
 namespace vantrel::e2e {
 
@@ -62,12 +63,7 @@ void PumpBriefly();
 // Polls done() until it holds or timeout has passed; true when it held.
 template <typename Condition>
 bool WaitUntil(Condition done, Milliseconds timeout = kReactTimeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-    PumpBriefly();
-  }
+  return support::PumpUntil(done, Clock::now() + timeout);
 }
 
 // --- what windows show ---
