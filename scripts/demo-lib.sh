@@ -4,9 +4,7 @@
 # it, a screenshot). Sourcing starts nothing and sets no traps; a caller does
 #
 #   source scripts/demo-lib.sh
-#   trap demo_cleanup EXIT
-#   trap 'exit 130' INT
-#   trap 'exit 143' TERM
+#   demo_set_traps               # demo_cleanup on exit, and on INT and TERM
 #   exe="$(demo_build)"
 #   demo_start_wine private      # or: local, to use $DISPLAY when it answers
 #
@@ -61,6 +59,15 @@ demo_stop_programs() {
 demo_cleanup() {
   demo_stop_programs
   vantrel_wine_cleanup
+}
+
+# Called by the script itself, not by sourcing: makes its EXIT trap demo_cleanup, and INT
+# and TERM exit with the status a signal gives, so that the cleanup runs then too. Replaces
+# the script's own traps for these three.
+demo_set_traps() {
+  trap demo_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 }
 
 # Polls until a visible window whose title matches PATTERN exists; prints its id.

@@ -8,9 +8,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 # shellcheck source=demo-lib.sh
 source scripts/demo-lib.sh
-trap demo_cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+demo_set_traps
 
 exe="$(demo_build)"
 VANTREL_WINE_DPIS=96 demo_start_wine private

@@ -17,6 +17,7 @@
 #include "inspector/frm_main_layout.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/support/process.h"
+#include "tests/windows/support/registered_class.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::bench {
@@ -24,7 +25,6 @@ namespace {
 
 using e2e::WaitUntil;
 using toolkit::win32::UniqueWindow;
-using toolkit::win32::WindowClass;
 
 constexpr std::size_t kTextLabel = 2;
 constexpr std::size_t kClassLabel = 3;
@@ -128,14 +128,9 @@ class FloorTest : public ::testing::Test {
 
   void SetUp() override {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = kTargetClass;
-    ASSERT_NE(RegisterClassExW(&windowClass), 0);
-    targetClass_.emplace_back(kTargetClass, instance);
+    targetClass_.emplace_back(
+        kTargetClass, support::ClassArgs{.background = support::SystemColourBrush(COLOR_WINDOW)});
+    ASSERT_TRUE(targetClass_.back().Registered());
     // Far from the floor's window at the top left; a wide title and none.
     wide_.reset(CreateWindowExW(0, kTargetClass, kWideTitle, WS_POPUP | WS_VISIBLE, 700, 300, 150,
                                 150, nullptr, nullptr, instance, nullptr));
@@ -190,7 +185,7 @@ class FloorTest : public ::testing::Test {
     return parts;
   }
 
-  std::vector<WindowClass> targetClass_;
+  std::vector<support::RegisteredClass> targetClass_;
   UniqueWindow wide_;
   UniqueWindow blank_;
   std::unique_ptr<FloorWindow> floor_;

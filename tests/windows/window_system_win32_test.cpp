@@ -13,11 +13,14 @@
 
 #include "common/utf.h"
 #include "common/win32_handle.h"
+#include "tests/windows/support/pump.h"
+#include "tests/windows/support/registered_class.h"
 #include "window_system/win32/win32_window_system.h"
 
 namespace vantrel {
 namespace {
 
+using support::RegisteredClass;
 using window_system::kHwndNoTopmost;
 using window_system::kHwndTopmost;
 using window_system::kSwpNoMove;
@@ -31,30 +34,6 @@ struct WindowDestroyer {
 };
 using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
 
-class WindowClass {
- public:
-  explicit WindowClass(std::wstring name) : name_(std::move(name)) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = name_.c_str();
-    registered_ = ::RegisterClassExW(&wc) != 0;
-  }
-  ~WindowClass() {
-    if (registered_) ::UnregisterClassW(name_.c_str(), ::GetModuleHandleW(nullptr));
-  }
-  WindowClass(const WindowClass&) = delete;
-  WindowClass& operator=(const WindowClass&) = delete;
-
-  bool registered() const { return registered_; }
-  const std::wstring& name() const { return name_; }
-
- private:
-  std::wstring name_;
-  bool registered_ = false;
-};
-
 struct Place {
   int x, y, width, height;
 };
@@ -62,17 +41,7 @@ struct Place {
 // Pumps this thread's messages until done() holds or five seconds have passed.
 template <typename Condition>
 bool WaitFor(Condition done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
+  return support::PumpUntil(done, support::Clock::now() + std::chrono::seconds(5));
 }
 
 std::string Repeat(char c, std::size_t n) {
@@ -81,16 +50,16 @@ std::string Repeat(char c, std::size_t n) {
 
 class Win32WindowSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(windowClass_.registered()); }
+  void SetUp() override { ASSERT_TRUE(windowClass_.Registered()); }
 
   OwnedWindow Create(std::string_view title, DWORD style, Place at, HWND parent = nullptr,
                      DWORD exStyle = 0) {
     return Create(windowClass_, title, style, at, parent, exStyle);
   }
 
-  static OwnedWindow Create(const WindowClass& windowClass, std::string_view title, DWORD style,
+  static OwnedWindow Create(const RegisteredClass& windowClass, std::string_view title, DWORD style,
                             Place at, HWND parent = nullptr, DWORD exStyle = 0) {
-    OwnedWindow window(::CreateWindowExW(exStyle, windowClass.name().c_str(), ToWide(title).c_str(),
+    OwnedWindow window(::CreateWindowExW(exStyle, windowClass.Name().c_str(), ToWide(title).c_str(),
                                          style, at.x, at.y, at.width, at.height, parent, nullptr,
                                          ::GetModuleHandleW(nullptr), nullptr));
     EXPECT_NE(window.get(), nullptr) << "CreateWindowExW failed: " << ::GetLastError();
@@ -108,7 +77,7 @@ class Win32WindowSystemTest : public ::testing::Test {
     return (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   }
 
-  WindowClass windowClass_{L"VantrelWindowSystemTest"};
+  RegisteredClass windowClass_{L"VantrelWindowSystemTest"};
   Win32WindowSystem windows_;
 };
 
@@ -173,8 +142,8 @@ TEST_F(Win32WindowSystemTest, TextsComeBackAsUnicodeCutTo254Units) {
 }
 
 TEST_F(Win32WindowSystemTest, ClassNamesComeBackAsUnicode) {
-  const WindowClass unicodeClass(ToWide("Vantrel Klasse Ü ✓ 日本"));
-  ASSERT_TRUE(unicodeClass.registered());
+  const RegisteredClass unicodeClass(ToWide("Vantrel Klasse Ü ✓ 日本"));
+  ASSERT_TRUE(unicodeClass.Registered());
   const OwnedWindow window = Create(unicodeClass, "", WS_OVERLAPPEDWINDOW, {0, 0, 200, 100});
   EXPECT_EQ(windows_.GetClassNameW(FromHwnd(window.get())), "Vantrel Klasse Ü ✓ 日本");
 }

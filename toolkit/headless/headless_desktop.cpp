@@ -1,7 +1,5 @@
 #include "toolkit/headless/headless_desktop.h"
 
-#include <algorithm>
-
 #include "common/utf.h"
 
 namespace vantrel::toolkit::headless {
@@ -11,42 +9,27 @@ HeadlessDesktop::HeadlessDesktop(std::function<WindowHandle(const Form&)> create
     : createWindow_(std::move(createWindow)), destroyWindow_(std::move(destroyWindow)) {}
 
 void HeadlessDesktop::Show(Form& form, Form* owner) {
-  if (IsOpen(form)) return;
-  form.AttachWindow(createWindow_ ? createWindow_(form) : WindowHandle{nextHandle_++});
-  open_.push_back(OpenForm{&form, owner});
-  form.RaiseLoad();
-  // Load may have closed it again.
-  if (IsOpen(form)) shown_.push_back({&form, owner});
+  open_.Show(
+      form, owner,
+      [this, &form] {
+        form.AttachWindow(createWindow_ ? createWindow_(form) : WindowHandle{nextHandle_++});
+        return NoWindow{};
+      },
+      [this](const OpenForms<NoWindow>::Entry& entry) {
+        shown_.push_back({entry.form, entry.owner});
+      });
 }
 
 void HeadlessDesktop::Unload(Form& form) {
-  OpenForm* entry = Find(form);
-  if (entry == nullptr || entry->unloading) return;
-  entry->unloading = true;
-  std::vector<Form*> owned;
-  for (const OpenForm& other : open_) {
-    if (other.owner == &form) owned.push_back(other.form);
-  }
-  for (Form* child : owned) Unload(*child);
-
-  form.RaiseUnload();
-  if (destroyWindow_) destroyWindow_(form);
-  entry = Find(form);
-  if (entry == nullptr) return;
-  open_.erase(open_.begin() + (entry - open_.data()));
-  form.AttachWindow(WindowHandle{});
-  if (open_.empty()) ended_ = true;
+  open_.Unload(form, [this](OpenForms<NoWindow>::Entry& closed) {
+    if (destroyWindow_) destroyWindow_(*closed.form);
+    closed.form->AttachWindow(WindowHandle{});
+    if (open_.Empty()) ended_ = true;
+  });
 }
 
 bool HeadlessDesktop::IsOpen(const Form& form) const {
-  return std::any_of(open_.begin(), open_.end(),
-                     [&form](const OpenForm& entry) { return entry.form == &form; });
-}
-
-HeadlessDesktop::OpenForm* HeadlessDesktop::Find(const Form& form) {
-  const auto it = std::find_if(open_.begin(), open_.end(),
-                               [&form](const OpenForm& entry) { return entry.form == &form; });
-  return it != open_.end() ? &*it : nullptr;
+  return open_.Contains(form);
 }
 
 void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/desktop.h"
+#include "toolkit/open_forms.h"
 
 namespace vantrel::toolkit::headless {
 
@@ -60,14 +61,7 @@ class HeadlessDesktop : public Desktop {
   std::function<WindowHandle(const Form&)> createWindow_;
   std::function<void(const Form&)> destroyWindow_;
   std::int32_t nextHandle_ = 0x20000;
-  struct OpenForm {
-    Form* form;
-    const Form* owner;
-    bool unloading = false;
-  };
-  OpenForm* Find(const Form& form);
-
-  std::vector<OpenForm> open_;  // in the order they opened
+  OpenForms<NoWindow> open_;
   std::vector<Shown> shown_;
   std::vector<Popup> popups_;
   std::vector<Message> messages_;

@@ -28,12 +28,12 @@ Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
 
 Win32Desktop::~Win32Desktop() {
   // Owned windows go before their owners, which would otherwise take them along.
-  while (!open_.empty()) open_.pop_back();
+  open_.Clear();
   closed_.clear();
 }
 
 int Win32Desktop::Run() {
-  if (open_.empty()) return 0;
+  if (open_.Empty()) return 0;
   MSG message{};
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -70,37 +70,25 @@ void Win32Desktop::RegisterWindowClass(std::string_view name) {
 }
 
 void Win32Desktop::Show(Form& form, Form* owner) {
-  if (IsOpen(form)) return;
-  RegisterWindowClass(form.Design().windowClass);
-  const OpenForm* ownerEntry = owner != nullptr ? Find(*owner) : nullptr;
-  const HWND ownerWindow = ownerEntry != nullptr ? ownerEntry->window->Handle() : nullptr;
-  FormHost& host = *this;
-  auto window = std::make_unique<FormWindow>(host, form, ownerWindow, instance_);
-  open_.push_back(OpenForm{&form, owner, std::move(window)});
-  form.RaiseLoad();
-  // Load may have closed it again.
-  if (OpenForm* entry = Find(form)) entry->window->Show();
+  open_.Show(
+      form, owner,
+      [this, &form, owner] {
+        RegisterWindowClass(form.Design().windowClass);
+        const Open::Entry* ownerEntry = owner != nullptr ? open_.Find(*owner) : nullptr;
+        const HWND ownerWindow = ownerEntry != nullptr ? ownerEntry->window->Handle() : nullptr;
+        FormHost& host = *this;
+        return std::make_unique<FormWindow>(host, form, ownerWindow, instance_);
+      },
+      [](const Open::Entry& entry) { entry.window->Show(); });
 }
 
 void Win32Desktop::Unload(Form& form) {
-  OpenForm* entry = Find(form);
-  if (entry == nullptr || entry->unloading) return;
-  entry->unloading = true;
-  std::vector<Form*> owned;
-  for (const OpenForm& other : open_) {
-    if (other.owner == &form) owned.push_back(other.form);
-  }
-  for (Form* child : owned) Unload(*child);
-
-  form.RaiseUnload();
-  entry = Find(form);
-  if (entry == nullptr) return;
-  std::unique_ptr<FormWindow> window = std::move(entry->window);
-  open_.erase(open_.begin() + (entry - open_.data()));
-  window->Close();
-  // Inside a handler the window object is still on the call stack.
-  if (handlerDepth_ > 0) closed_.push_back(std::move(window));
-  if (open_.empty()) PostQuitMessage(0);
+  open_.Unload(form, [this](Open::Entry& closed) {
+    closed.window->Close();
+    // Inside a handler the window object is still on the call stack.
+    if (handlerDepth_ > 0) closed_.push_back(std::move(closed.window));
+    if (open_.Empty()) PostQuitMessage(0);
+  });
 }
 
 void Win32Desktop::LeaveHandler() {
@@ -118,11 +106,11 @@ void Win32Desktop::OutsideEveryHandler() {
 }
 
 bool Win32Desktop::IsOpen(const Form& form) const {
-  return Find(form) != nullptr;
+  return open_.Contains(form);
 }
 
 void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
-  const OpenForm* entry = Find(form);
+  const Open::Entry* entry = open_.Find(form);
   if (entry == nullptr) return;
   const UniqueMenu popup(CreatePopupMenu());
   if (!popup) return;
@@ -152,7 +140,7 @@ void Win32Desktop::MsgBox(std::string_view prompt, unsigned style, std::string_v
 }
 
 bool Win32Desktop::SetClipboardText(Form& form, std::string_view text) {
-  const OpenForm* entry = Find(form);
+  const Open::Entry* entry = open_.Find(form);
   if (entry == nullptr) return false;
   return win32::PutClipboardText(entry->window->Handle(), ToWide(text));
 }
@@ -161,9 +149,10 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   // Keys pressed with Alt alone come as WM_SYSKEYDOWN and stay the system's.
   if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
   const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  const auto it = std::find_if(open_.begin(), open_.end(),
-                               [root](const OpenForm& e) { return e.window->Handle() == root; });
-  if (it == open_.end()) return false;
+  const auto& entries = open_.Entries();
+  const auto it = std::find_if(entries.begin(), entries.end(),
+                               [root](const Open::Entry& e) { return e.window->Handle() == root; });
+  if (it == entries.end()) return false;
   std::int16_t shift = 0;
   if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
   if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
@@ -173,24 +162,10 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   return form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
 }
 
-template <typename Entries>
-auto* Win32Desktop::FindIn(Entries& entries, const Form& form) {
-  const auto it = std::find_if(entries.begin(), entries.end(),
-                               [&form](const OpenForm& entry) { return entry.form == &form; });
-  return it != entries.end() ? &*it : nullptr;
-}
-
-Win32Desktop::OpenForm* Win32Desktop::Find(const Form& form) {
-  return FindIn(open_, form);
-}
-
-const Win32Desktop::OpenForm* Win32Desktop::Find(const Form& form) const {
-  return FindIn(open_, form);
-}
-
 bool Win32Desktop::IsFormWindow(HWND window) const {
-  return std::any_of(open_.begin(), open_.end(),
-                     [window](const OpenForm& e) { return e.window->Handle() == window; });
+  const auto& entries = open_.Entries();
+  return std::any_of(entries.begin(), entries.end(),
+                     [window](const Open::Entry& e) { return e.window->Handle() == window; });
 }
 
 }  // namespace vantrel::toolkit::win32

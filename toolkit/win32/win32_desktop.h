@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/desktop.h"
+#include "toolkit/open_forms.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/win32_resources.h"
@@ -38,12 +39,7 @@ class Win32Desktop : public Desktop, private FormHost {
   bool SetClipboardText(Form& form, std::string_view text) override;
 
  private:
-  struct OpenForm {
-    Form* form;
-    const Form* owner;
-    std::unique_ptr<FormWindow> window;
-    bool unloading = false;
-  };
+  using Open = OpenForms<std::unique_ptr<FormWindow>>;
 
   const DpiApi& Dpi() const override { return dpi_; }
   void CloseRequested(Form& form) override { Unload(form); }
@@ -54,10 +50,6 @@ class Win32Desktop : public Desktop, private FormHost {
   void OutsideEveryHandler();
 
   void RegisterWindowClass(std::string_view name);
-  template <typename Entries>
-  static auto* FindIn(Entries& entries, const Form& form);
-  OpenForm* Find(const Form& form);
-  const OpenForm* Find(const Form& form) const;
   bool IsFormWindow(HWND window) const;
   // Offers a key that goes down in a form's window to the form first; true when the form
   // took it, and the message is then neither dispatched nor translated into a character.
@@ -67,7 +59,7 @@ class Win32Desktop : public Desktop, private FormHost {
   DpiApi dpi_;
   // Declared before the windows, so the classes are unregistered after them.
   std::vector<WindowClass> classes_;
-  std::vector<OpenForm> open_;  // in the order they opened
+  Open open_;
   // Windows of forms closed from inside one of their own handlers; released once the
   // outermost handler has returned.
   std::vector<std::unique_ptr<FormWindow>> closed_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/utf.h"
+#include "tests/windows/support/registered_class.h"
 
 namespace vantrel::e2e {
 
@@ -20,41 +21,22 @@ struct WindowDestroyer {
 };
 using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
 
-class RegisteredClass {
- public:
-  explicit RegisteredClass(std::wstring name) : name_(std::move(name)) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    // A system colour brush: nothing to delete.
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = name_.c_str();
-    registered_ = RegisterClassExW(&windowClass) != 0;
-  }
-  ~RegisteredClass() {
-    if (registered_) UnregisterClassW(name_.c_str(), GetModuleHandleW(nullptr));
-  }
-  RegisteredClass(const RegisteredClass&) = delete;
-  RegisteredClass& operator=(const RegisteredClass&) = delete;
-
- private:
-  std::wstring name_;
-  bool registered_ = false;
-};
-
 }  // namespace
 
 struct WindowThread::State {
   // Declared first so the classes outlive their windows.
-  std::map<std::wstring, std::unique_ptr<RegisteredClass>> classes;
+  std::map<std::wstring, std::unique_ptr<support::RegisteredClass>> classes;
   std::map<HWND, UniqueWindow> windows;
 
   HWND Create(const WindowArgs& args) {
     const std::wstring className = ToWide(args.className);
     if (classes.count(className) == 0) {
-      classes.emplace(className, std::make_unique<RegisteredClass>(className));
+      classes.emplace(className,
+                      std::make_unique<support::RegisteredClass>(
+                          className, support::ClassArgs{
+                                         .background = support::SystemColourBrush(COLOR_WINDOW),
+                                         .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                                     }));
     }
     const DWORD style = (args.parent != nullptr ? WS_CHILD | WS_CLIPSIBLINGS : WS_POPUP) |
                         (args.visible ? WS_VISIBLE : 0);

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/windows/support/pump.h"
+
 namespace vantrel::soak {
 
 namespace {
@@ -56,11 +58,7 @@ RECT Around(POINT point, Random& random, int smallest, int largest) {
 
 // Handles this thread's messages, then waits up to ms for more.
 void Pump(int ms) {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  support::PumpMessages();
   if (ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms), QS_ALLINPUT);
 }
 
@@ -371,22 +369,16 @@ std::string ChurnCounts::Describe() const {
 }
 
 WindowChurn::WindowChurn(POINT spot, std::uint32_t seed) : shared_(std::make_unique<Shared>()) {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
   const std::array<std::pair<const wchar_t*, WNDPROC>, 3> kinds{{
       {kFlashClass, DefWindowProcW},
       {kTimedClass, TimedProcedure},
       {kChainClass, DefWindowProcW},
   }};
   for (const auto& [name, procedure] : kinds) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = instance;
-    // A system colour brush: nothing to delete.
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = name;
-    if (RegisterClassExW(&windowClass) == 0) throw std::runtime_error("RegisterClassExW failed");
-    classes_.emplace_back(name, instance);
+    classes_.emplace_back(
+        name, support::ClassArgs{.procedure = procedure,
+                                 .background = support::SystemColourBrush(COLOR_WINDOW)});
+    if (!classes_.back().Registered()) throw std::runtime_error("RegisterClassExW failed");
   }
   threads_.emplace_back(FlashWindows, std::ref(*shared_), spot, seed);
   threads_.emplace_back(ChangeChains, std::ref(*shared_), spot, seed + 1);

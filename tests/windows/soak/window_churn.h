@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/win32/win32_resources.h"
+#include "tests/windows/support/registered_class.h"
 
 namespace vantrel::soak {
 
@@ -59,7 +59,7 @@ class WindowChurn {
 
  private:
   // Declared first so the classes outlive the threads and their windows.
-  std::vector<toolkit::win32::WindowClass> classes_;
+  std::vector<support::RegisteredClass> classes_;
   std::unique_ptr<Shared> shared_;
   std::vector<std::thread> threads_;
 };
