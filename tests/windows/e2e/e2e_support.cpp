@@ -248,9 +248,18 @@ std::filesystem::path ProgramPath() {
 
   main_ = WaitForTopLevel(ProcessId(), L"VantrelInspector", {}, kStartTimeout);
   if (main_ == nullptr) {
-    return ::testing::AssertionFailure()
-           << "no visible VantrelInspector window of process " << ProcessId() << " within "
-           << kStartTimeout.count() << " ms (still running: " << Running() << ")";
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "no visible VantrelInspector window of process " << ProcessId() << " within "
+            << kStartTimeout.count() << " ms (";
+    DWORD code = 0;
+    if (Running()) {
+      failure << "still running)";
+    } else if (GetExitCodeProcess(Process(), &code)) {
+      failure << "ended with exit code 0x" << std::hex << code << std::dec << ")";
+    } else {
+      failure << "ended)";
+    }
+    return failure;
   }
   guiThreadId_ = GetWindowThreadProcessId(main_, nullptr);
   // The window may show before its controls are all there; a missing control is for the
