@@ -89,7 +89,7 @@ TEST(ResourcesTest, ManifestNamesEveryWindowsFromVistaOnAndRunsAsTheInvoker) {
       "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
       "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
       "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
-      "name=\"Vantrel.Inspector\" version=\"1.0.0.0\"",
+      R"(name="Vantrel.Inspector" version=")" VANTREL_VERSION_QUAD "\"",
   };
   for (const std::string_view needle : needles) {
     EXPECT_NE(manifest.find(needle), std::string_view::npos) << needle;
@@ -106,7 +106,7 @@ std::wstring VersionString(const std::vector<char>& info, const wchar_t* name) {
   return std::wstring(static_cast<const wchar_t*>(value), length - 1);
 }
 
-TEST(ResourcesTest, VersionRecordNamesTheProductAtOneDotZero) {
+TEST(ResourcesTest, VersionRecordNamesTheProductAtTheProjectVersion) {
   wchar_t path[MAX_PATH] = {};
   ASSERT_NE(::GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
   const DWORD size = ::GetFileVersionInfoSizeW(path, nullptr);
@@ -118,10 +118,13 @@ TEST(ResourcesTest, VersionRecordNamesTheProductAtOneDotZero) {
   UINT fixedLength = 0;
   ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", &fixedValue, &fixedLength));
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(fixedValue);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  // The version is the one the build was configured with: major.minor.patch.0.
+  constexpr DWORD kVersionMs = (VANTREL_VERSION_MAJOR << 16) | VANTREL_VERSION_MINOR;
+  constexpr DWORD kVersionLs = VANTREL_VERSION_PATCH << 16;
+  EXPECT_EQ(fixed->dwFileVersionMS, kVersionMs);
+  EXPECT_EQ(fixed->dwFileVersionLS, kVersionLs);
+  EXPECT_EQ(fixed->dwProductVersionMS, kVersionMs);
+  EXPECT_EQ(fixed->dwProductVersionLS, kVersionLs);
 
   const struct {
     const wchar_t* name;
@@ -129,8 +132,8 @@ TEST(ResourcesTest, VersionRecordNamesTheProductAtOneDotZero) {
   } strings[] = {
       {L"ProductName", "Vantrel"},
       {L"FileDescription", "Vantrel window inspector"},
-      {L"FileVersion", "1.0.0.0"},
-      {L"ProductVersion", "1.0.0.0"},
+      {L"FileVersion", VANTREL_VERSION_QUAD},
+      {L"ProductVersion", VANTREL_VERSION_QUAD},
       {L"CompanyName", "Vantrel authors"},
       {L"LegalCopyright", "Copyright (c) 2026 the Vantrel authors"},
       {L"OriginalFilename", "vantrel.exe"},
