@@ -191,10 +191,14 @@ if ((windows_built || clang_built)); then
       for preset in "${built_presets[@]}"; do
         name=windows-tests-144dpi
         [[ $preset == mingw ]] || name=clang-windows-tests-144dpi
-        if [[ "$(ctest_count --preset "$preset" -L dpi)" -gt 0 ]]; then
+        # A build that lists no such test (or cannot list its tests) would check nothing
+        # at 144 dpi: that fails rather than passing quietly.
+        count="$(ctest_count --preset "$preset" -L dpi)" || count=""
+        if [[ "$count" =~ ^[0-9]+$ ]] && ((count > 0)); then
           ctest_step "$name" --preset "$preset" -j "$wine_jobs" -L dpi
         else
-          echo "== $name: no tests labelled dpi, nothing to re-run"
+          echo "== $name: ctest lists no tests labelled dpi"
+          failures+=("$name")
         fi
       done
     else

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -58,6 +60,32 @@ void Drain() {
     DispatchMessageW(&message);
   }
 }
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+// A manual-reset event, not yet set.
+class Event : public std::unique_ptr<void, HandleCloser> {
+ public:
+  Event() : unique_ptr(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+};
+
+// Sets release and joins thread when asked, or at the latest when it goes.
+class ReleaseAndJoin {
+ public:
+  ReleaseAndJoin(HANDLE release, std::thread& thread) : release_(release), thread_(thread) {}
+  ~ReleaseAndJoin() { Now(); }
+  ReleaseAndJoin(const ReleaseAndJoin&) = delete;
+  ReleaseAndJoin& operator=(const ReleaseAndJoin&) = delete;
+  void Now() {
+    SetEvent(release_);
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  HANDLE release_;
+  std::thread& thread_;
+};
 
 INPUT Key(WORD virtualKey, bool up) {
   INPUT input{};
@@ -177,28 +205,28 @@ TEST_F(KeysAndClipboardTest, ClipboardGetsTheTextAsUnicodeOwnedByTheForm) {
 // tried for a moment, then given up on, and the clipboard keeps what it held.
 TEST_F(KeysAndClipboardTest, AClipboardHeldOpenIsTriedBrieflyThenLeftAsItWas) {
   ASSERT_TRUE(PutText(L"held text"));
-  const HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  const HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ASSERT_NE(opened, nullptr);
-  ASSERT_NE(release, nullptr);
-  bool holderOpened = false;
+  const Event opened;
+  const Event release;
+  ASSERT_NE(opened.get(), nullptr);
+  ASSERT_NE(release.get(), nullptr);
+  std::atomic<bool> holderOpened{false};
   std::thread holder([&] {
     holderOpened = OpenClipboard(nullptr) != FALSE;
-    SetEvent(opened);
+    SetEvent(opened.get());
     if (!holderOpened) return;
-    WaitForSingleObject(release, 10'000);
+    WaitForSingleObject(release.get(), 10'000);
     CloseClipboard();
   });
-  ASSERT_EQ(WaitForSingleObject(opened, 10'000), WAIT_OBJECT_0);
+  // Released and joined on every way out, a failed assertion too: a thread left joinable
+  // at the end of its scope ends the whole test program.
+  ReleaseAndJoin holderDone{release.get(), holder};
+  ASSERT_EQ(WaitForSingleObject(opened.get(), 10'000), WAIT_OBJECT_0);
   ASSERT_TRUE(holderOpened);
 
   const auto start = Clock::now();
   const bool put = desktop.SetClipboardText(form, "lost");
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-  SetEvent(release);
-  holder.join();
-  CloseHandle(opened);
-  CloseHandle(release);
+  holderDone.Now();
   std::printf("held clipboard: given up after %lld ms\n", static_cast<long long>(took.count()));
 
   EXPECT_FALSE(put);

@@ -2,16 +2,22 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
 
 #include "common/utf.h"
 #include "tests/windows/support/linux_process.h"
+#include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::e2e {
 
 namespace {
+
+using toolkit::win32::GdiObjectDeleter;
+using toolkit::win32::UniqueFont;
+using toolkit::win32::WindowDc;
 
 // A hung or dying window must not stall a test for long.
 constexpr UINT kSendTimeoutMs = 2000;
@@ -23,6 +29,11 @@ std::int64_t FileTimeTicks(const FILETIME& time) {
 Milliseconds TicksToMilliseconds(std::int64_t hundredNanoseconds) {
   return Milliseconds(hundredNanoseconds / 10'000);
 }
+
+struct MemoryDcDeleter {
+  void operator()(HDC dc) const { DeleteDC(dc); }
+};
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
 
 void SendInputs(std::span<INPUT> inputs) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -94,17 +105,10 @@ RECT RectInParent(HWND child) {
 }
 
 int TextWidth(std::string_view utf8, UINT dpi) {
-  struct DcDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-  };
-  struct FontDeleter {
-    void operator()(HFONT font) const { DeleteObject(font); }
-  };
-  const std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> dc(CreateCompatibleDC(nullptr));
-  const std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font(
-      CreateFontW(-MulDiv(825, static_cast<int>(dpi), 7200), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                  FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH, L"Arial"));
+  const MemoryDc dc(CreateCompatibleDC(nullptr));
+  const UniqueFont font(CreateFontW(-MulDiv(825, static_cast<int>(dpi), 7200), 0, 0, 0, FW_NORMAL,
+                                    FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial"));
   const HGDIOBJ previous = SelectObject(dc.get(), font.get());
   const std::wstring wide = ToWide(std::string(utf8));
   SIZE extent{};
@@ -119,12 +123,13 @@ std::vector<std::uint32_t> CaptureScreen(const RECT& rect) {
   if (width <= 0 || height <= 0) return {};
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
                                     static_cast<std::size_t>(height));
-  const HDC screen = GetDC(nullptr);
-  const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  const HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  SelectObject(memory, previous);
+  const WindowDc screen(nullptr);
+  const MemoryDc memory(CreateCompatibleDC(screen.Get()));
+  const std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter> bitmap(
+      CreateCompatibleBitmap(screen.Get(), width, height));
+  const HGDIOBJ previous = SelectObject(memory.get(), bitmap.get());
+  BitBlt(memory.get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY);
+  SelectObject(memory.get(), previous);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -132,10 +137,8 @@ std::vector<std::uint32_t> CaptureScreen(const RECT& rect) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  GetDIBits(memory.get(), bitmap.get(), 0, static_cast<UINT>(height), pixels.data(), &info,
+            DIB_RGB_COLORS);
   for (std::uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
   return pixels;
 }
@@ -245,9 +248,18 @@ std::filesystem::path ProgramPath() {
 
   main_ = WaitForTopLevel(ProcessId(), L"VantrelInspector", {}, kStartTimeout);
   if (main_ == nullptr) {
-    return ::testing::AssertionFailure()
-           << "no visible VantrelInspector window of process " << ProcessId() << " within "
-           << kStartTimeout.count() << " ms (still running: " << Running() << ")";
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "no visible VantrelInspector window of process " << ProcessId() << " within "
+            << kStartTimeout.count() << " ms (";
+    DWORD code = 0;
+    if (Running()) {
+      failure << "still running)";
+    } else if (GetExitCodeProcess(Process(), &code)) {
+      failure << "ended with exit code 0x" << std::hex << code << std::dec << ")";
+    } else {
+      failure << "ended)";
+    }
+    return failure;
   }
   guiThreadId_ = GetWindowThreadProcessId(main_, nullptr);
   // The window may show before its controls are all there; a missing control is for the

@@ -68,7 +68,7 @@ struct Look {
 };
 
 Look LookOf(const VantrelProcess& app) {
-  return {WindowRectOf(app.Main()), RectInParent(app.Control(1010)), app.Title(),
+  return {WindowRectOf(app.Main()), RectInParent(app.Control(LabelId(10))), app.Title(),
           IsWindowVisible(app.Main()) != FALSE};
 }
 

@@ -369,7 +369,9 @@ TEST(SoakTest, InspectorOutlastsWindowChurn) {
   if (end) std::printf("  at the end:    %s\n", Describe(*end).c_str());
   std::fflush(stdout);
 
-  ASSERT_TRUE(app.Running()) << "the inspector ended during the soak";
+  DWORD codeIfEnded = 0;
+  ASSERT_TRUE(app.Running()) << "the inspector ended during the soak, exit code 0x" << std::hex
+                             << (GetExitCodeProcess(app.Process(), &codeIfEnded) ? codeIfEnded : 0);
   EXPECT_EQ(counts.failures, 0);
   EXPECT_GE(counts.Total() / seconds, kLeastChangesPerSecond);
   // The soak reached the case it is for: reports made while their window vanished.
