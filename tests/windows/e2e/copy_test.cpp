@@ -64,6 +64,23 @@ bool PutClipboardText(const std::string& utf8) {
   return put;
 }
 
+// The clipboard this thread has open, closed when asked or at the latest when the object
+// goes: a failed assertion must not leave it open for the tests after it.
+class HeldClipboard {
+ public:
+  HeldClipboard() = default;
+  ~HeldClipboard() { Close(); }
+  HeldClipboard(const HeldClipboard&) = delete;
+  HeldClipboard& operator=(const HeldClipboard&) = delete;
+  void Close() {
+    if (open_) CloseClipboard();
+    open_ = false;
+  }
+
+ private:
+  bool open_ = true;
+};
+
 // Ctrl held down around a press of key, as real keyboard input.
 void PressWithCtrl(WORD key) {
   std::array<INPUT, 4> inputs{};
@@ -137,14 +154,16 @@ class CopyTest : public ::testing::Test {
   // Everything of the inspector's that a copy must leave alone.
   struct Shown {
     std::string title;
-    std::array<std::string, 44> labels;
+    std::array<std::string, inspector::kLabel1Count> labels;
     std::array<LRESULT, 3> boxes;
     HWND focus;
     bool operator==(const Shown&) const = default;
   };
   Shown Observe() const {
     Shown shown{app_.Title(), {}, {}, app_.Focus()};
-    for (int i = 0; i < 44; ++i) shown.labels[static_cast<std::size_t>(i)] = app_.Label(i);
+    for (int i = 0; i < inspector::kLabel1Count; ++i) {
+      shown.labels[static_cast<std::size_t>(i)] = app_.Label(i);
+    }
     const std::array<int, 3> boxes{kCheck1, kCheck2, kCheck3};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       DWORD_PTR state = 0;
@@ -227,6 +246,7 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
   ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
 
   ASSERT_NE(OpenClipboard(nullptr), FALSE);
+  HeldClipboard held;
   ASSERT_TRUE(PutOpenClipboardText("held by another program"));
   const auto pressed = Clock::now();
   PressWithCtrl('C');
@@ -235,7 +255,7 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
   MoveCursor(Centre(second.rect));
   const bool tracking = WaitForLabels(app_, MainSection(second, 0));
   const auto answered = Clock::now();
-  CloseClipboard();
+  held.Close();
   std::printf(
       "held-clipboard: the inspector reported the next window %lld ms after Ctrl+C\n",
       static_cast<long long>(std::chrono::duration_cast<Milliseconds>(answered - pressed).count()));

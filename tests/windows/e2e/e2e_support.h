@@ -141,8 +141,6 @@ class VantrelProcess {
 
   HANDLE Process() const { return process_.Process(); }
   DWORD ProcessId() const { return process_.Id(); }
-  // The thread that owns the inspector window and so every window of the program.
-  DWORD GuiThreadId() const { return guiThreadId_; }
   HWND Main() const { return main_; }
 
   std::string Title() const { return TextOf(main_); }
@@ -161,6 +159,7 @@ class VantrelProcess {
 
  private:
   support::ChildProcess process_;
+  // The thread that owns the inspector window and so every window of the program.
   DWORD guiThreadId_ = 0;
   HWND main_ = nullptr;
 };
