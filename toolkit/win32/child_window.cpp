@@ -73,14 +73,17 @@ LRESULT ChildWindow::CallClass(UINT message, WPARAM wParam, LPARAM lParam) const
 LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  // Taken now: a handler that OnMessage runs may close the form, and the form's window
+  // object, this child with it, is released as that handler returns.
+  const WNDPROC classProcedure = self->classProcedure_;
   if (message == WM_NCDESTROY) {
     // The window's last message, and the end of the subclassing.
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->classProcedure_));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure));
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   } else if (const std::optional<LRESULT> result = self->OnMessage(message, wParam, lParam)) {
     return *result;
   }
-  return CallWindowProcW(self->classProcedure_, window, message, wParam, lParam);
+  return CallWindowProcW(classProcedure, window, message, wParam, lParam);
 }
 
 void ChildWindow::Reposition() {

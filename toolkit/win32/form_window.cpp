@@ -304,9 +304,9 @@ void FormWindow::OnTimer(UINT_PTR id) {
 
 void FormWindow::OnButtonUp(std::int16_t button, UINT keys, POINT point) {
   std::int16_t shift = 0;
-  if ((keys & MK_SHIFT) != 0) shift |= 1;
-  if ((keys & MK_CONTROL) != 0) shift |= 2;
-  if (GetKeyState(VK_MENU) < 0) shift |= 4;
+  if ((keys & MK_SHIFT) != 0) shift |= kShiftMask;
+  if ((keys & MK_CONTROL) != 0) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   // Labels take no mouse input of their own; the topmost one under the point gets the
   // event, in its own coordinates.
   for (const auto& child : children_) {

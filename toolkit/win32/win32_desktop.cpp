@@ -20,8 +20,8 @@ static_assert(kKeyC == 'C' && kKeyInsert == VK_INSERT);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
-  // Makes sure the common controls library, which the text box's subclassing comes from,
-  // is loaded and its classes are registered.
+  // Makes sure the common controls library, whose version 6 the manifest asks for, is
+  // loaded and its standard classes are registered.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 }
