@@ -3,30 +3,35 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
+#include "inspector/report_fields.h"
 
 namespace vantrel {
 
 namespace inspector {
 namespace {
 
-// Each section's header (a Label2 index, -1 for none) and its Label1 indexes.
+// Each section's header (a Label2 index, -1 for none) and its labels, as the report writes
+// them.
 struct Section {
   int header;
-  int firstLabel;
-  int lastLabel;
+  std::span<const FieldLabel> labels;
 };
 
 constexpr std::array<Section, 4> kSections{{
-    {-1, 0, 10},
-    {0, 11, 21},
-    {1, 22, 32},
-    {2, 33, 43},
+    {-1, kMainSection},
+    {0, kParentLevels[0]},
+    {1, kParentLevels[1]},
+    {2, kParentLevels[2]},
 }};
-static_assert(kSections.back().lastLabel == kLabel1Count - 1, "every label in a section");
+
+static_assert(kMainSection.size() + kParentLevels.size() * kParentLevels[0].size() ==
+                  static_cast<std::size_t>(kLabel1Count),
+              "every label in a section");
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -37,8 +42,8 @@ int BottomOf(const toolkit::Label& label) {
 // A section is in view when the client area reaches below all of its labels.
 bool InView(const frmMain& form, const Section& section) {
   int bottom = 0;
-  for (int i = section.firstLabel; i <= section.lastLabel; ++i) {
-    bottom = std::max(bottom, BottomOf(form.Label1[i]));
+  for (const FieldLabel& shown : section.labels) {
+    bottom = std::max(bottom, BottomOf(form.Label1[shown.label]));
   }
   return bottom <= form.ClientHeight();
 }
@@ -46,7 +51,7 @@ bool InView(const frmMain& form, const Section& section) {
 // The section's labels as they stand on screen: by row (same top), then left to right.
 std::vector<const toolkit::Label*> InReadingOrder(const frmMain& form, const Section& section) {
   std::vector<const toolkit::Label*> labels;
-  for (int i = section.firstLabel; i <= section.lastLabel; ++i) labels.push_back(&form.Label1[i]);
+  for (const FieldLabel& shown : section.labels) labels.push_back(&form.Label1[shown.label]);
   std::sort(labels.begin(), labels.end(), [](const toolkit::Label* a, const toolkit::Label* b) {
     if (a->Box().top != b->Box().top) return a->Box().top < b->Box().top;
     return a->Box().left < b->Box().left;
