@@ -27,8 +27,12 @@ using Call = SimulatedWindowSystem::Call;
 
 class InspectorTest : public ::testing::Test {
  protected:
-  InspectorTest()
-      : desktop(
+  // Whether SetUp opens the form; a test of the opening itself starts before it.
+  enum class Start { Shown, Unshown };
+
+  explicit InspectorTest(Start start = Start::Shown)
+      : start_(start),
+        desktop(
             [this](const toolkit::Form& form) {
               // The program's own windows sit far from the test's windows.
               const WindowHandle own = windows.Create({.text = form.Caption(),
@@ -41,6 +45,7 @@ class InspectorTest : public ::testing::Test {
         form(windows, desktop) {}
 
   void SetUp() override {
+    if (start_ == Start::Unshown) return;
     desktop.Show(form, nullptr);
     windows.ClearLog();
   }
@@ -84,6 +89,7 @@ class InspectorTest : public ::testing::Test {
 
   std::string Caption(int index) const { return form.Label1[index].Caption(); }
 
+  const Start start_;
   SimulatedWindowSystem windows;
   std::set<std::int32_t> ownWindows;
   toolkit::headless::HeadlessDesktop desktop;

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "inspector_fixture.h"
 
 namespace vantrel::testing {
@@ -14,49 +16,51 @@ class ParentSectionsTest : public InspectorTest {
   }
 };
 
-TEST_F(ParentSectionsTest, BoxesSetTheClientHeightAndReloadOnlyWhilePaused) {
-  enum Box { k1, k2, k3 };
-  struct Case {
-    bool paused;
-    int check2, check3;  // state of the lower boxes before the click
-    Box clicked;         // the box the user ticks or clears
-    int height;
-    int reloads;
-  };
-  const Case cases[] = {
-      {false, 0, 0, k1, 2640, 0},  // not paused: the window grows, nothing else
-      {true, 0, 0, k1, 2640, 1},   // paused: redone once, then grown
-      {true, 1, 0, k1, 4095, 3},   // from Check1, from Check2, from Check3's unticked branch
-      {true, 1, 1, k1, 5595, 2},   // Check3 ticked: no reload on its path
-      {false, 1, 1, k1, 5595, 0},  // a run of ticked boxes opens the window at once
-      {true, 0, 0, k3, 5595, 0},   // ticking Check3 alone grows it without a reload
-      {false, 0, 1, k2, 5595, 0},  // Check2 while Check1 is clear still acts on its own
-      {false, 0, 0, k2, 4095, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "paused " << c.paused << " boxes " << c.check2 << c.check3
-                                      << " clicked " << c.clicked + 1);
-    SimulatedWindowSystem windows;
-    toolkit::headless::HeadlessDesktop desktop;
-    frmMain form(windows, desktop);
-    desktop.Show(form, nullptr);
-    const WindowHandle shown = windows.Create({.text = "Shown", .rect = {1, 1, 9, 9}});
-    form.LoadHandle(shown);
-    if (c.check3 != 0) form.Check3.UserClick();
-    if (c.check2 != 0) form.Check2.UserClick();
-    if (c.paused) form.mnuPause_Click();
-    windows.ClearLog();
+enum Box { k1, k2, k3 };
+struct BoxClick {
+  bool paused;
+  int check2, check3;  // state of the lower boxes before the click
+  Box clicked;         // the box the user ticks or clears
+  int height;
+  int reloads;
+};
 
-    toolkit::CheckBox* boxes[] = {&form.Check1, &form.Check2, &form.Check3};
-    boxes[c.clicked]->UserClick();
-
-    EXPECT_EQ(form.ClientHeight(), c.height);
-    int reloads = 0;
-    for (const auto& r : windows.Log())
-      reloads += r.call == Call::GetWindowText && r.window == shown;
-    EXPECT_EQ(reloads, c.reloads);
-  }
+void PrintTo(const BoxClick& c, std::ostream* out) {
+  *out << "paused " << c.paused << " boxes " << c.check2 << c.check3 << " clicked "
+       << c.clicked + 1;
 }
+
+class ParentSectionsClickTest : public ParentSectionsTest,
+                                public ::testing::WithParamInterface<BoxClick> {};
+
+TEST_P(ParentSectionsClickTest, BoxesSetTheClientHeightAndReloadOnlyWhilePaused) {
+  const BoxClick& c = GetParam();
+  const WindowHandle shown = windows.Create({.text = "Shown", .rect = {1, 1, 9, 9}});
+  form.LoadHandle(shown);
+  if (c.check3 != 0) form.Check3.UserClick();
+  if (c.check2 != 0) form.Check2.UserClick();
+  if (c.paused) form.mnuPause_Click();
+  windows.ClearLog();
+
+  toolkit::CheckBox* boxes[] = {&form.Check1, &form.Check2, &form.Check3};
+  boxes[c.clicked]->UserClick();
+
+  EXPECT_EQ(form.ClientHeight(), c.height);
+  EXPECT_EQ(Reloads(shown), c.reloads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachBoxAndState, ParentSectionsClickTest,
+    ::testing::Values(
+        BoxClick{false, 0, 0, k1, 2640, 0},  // not paused: the window grows, nothing else
+        BoxClick{true, 0, 0, k1, 2640, 1},   // paused: redone once, then grown
+        BoxClick{true, 1, 0, k1, 4095,
+                 3},  // from Check1, from Check2, from Check3's unticked branch
+        BoxClick{true, 1, 1, k1, 5595, 2},   // Check3 ticked: no reload on its path
+        BoxClick{false, 1, 1, k1, 5595, 0},  // a run of ticked boxes opens the window at once
+        BoxClick{true, 0, 0, k3, 5595, 0},   // ticking Check3 alone grows it without a reload
+        BoxClick{false, 0, 1, k2, 5595, 0},  // Check2 while Check1 is clear still acts on its own
+        BoxClick{false, 0, 0, k2, 4095, 0}));
 
 TEST_F(ParentSectionsTest, UntickingShrinksAndTheNextTickReopensAsDeep) {
   form.Check3.UserClick();

@@ -8,10 +8,13 @@ namespace {
 
 using PopupMenuTest = InspectorTest;
 
-TEST_F(PopupMenuTest, LoadPutsTheWindowOnTopWithTheFlagsSet) {
-  SimulatedWindowSystem windows;
-  toolkit::headless::HeadlessDesktop desktop;
-  frmMain form(windows, desktop);
+// The form's Load, watched from before the form opens.
+class PopupMenuLoadTest : public InspectorTest {
+ protected:
+  PopupMenuLoadTest() : InspectorTest(Start::Unshown) {}
+};
+
+TEST_F(PopupMenuLoadTest, LoadPutsTheWindowOnTopWithTheFlagsSet) {
   Module1::OnTop = Module1::kFalse;
   Module1::Paused = Module1::kTrue;
   desktop.Show(form, nullptr);

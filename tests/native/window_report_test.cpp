@@ -1,4 +1,5 @@
 #include <climits>
+#include <ostream>
 #include <string>
 
 #include "inspector_fixture.h"
@@ -123,36 +124,42 @@ TEST_F(WindowReportTest, AParentWithoutParentEndsTheChainAtLevelOne) {
   EXPECT_EQ(Caption(43), "Visible: n/a");
 }
 
-TEST_F(WindowReportTest, AnUntickedBoxLeavesItsLevelAndThoseAboveAlone) {
-  struct Case {
-    int check1, check2, check3;
-    int firstUntouched;  // labels from here on keep their text
-  };
-  for (const Case c : {Case{0, 1, 1, 11}, Case{1, 0, 1, 22}, Case{1, 1, 0, 33},
-                       Case{1, 1, 1, inspector::kLabel1Count}}) {
-    SCOPED_TRACE(::testing::Message() << c.check1 << c.check2 << c.check3);
-    SimulatedWindowSystem windows;
-    toolkit::headless::HeadlessDesktop desktop;
-    frmMain form(windows, desktop);
-    desktop.Show(form, nullptr);
-    if (form.Check1.Value() != c.check1) form.Check1.UserClick();
-    if (form.Check2.Value() != c.check2) form.Check2.UserClick();
-    if (form.Check3.Value() != c.check3) form.Check3.UserClick();
-    WindowHandle window;
-    for (int i = 0; i < 4; ++i) {
-      window = windows.Create(
-          {.text = "Chain", .className = "C", .rect = {1, 2, 3, 4}, .parent = window});
-    }
+struct TickedBoxes {
+  int check1, check2, check3;
+  int firstUntouched;  // labels from here on keep their text
+};
 
-    form.LoadHandle(window);
+void PrintTo(const TickedBoxes& boxes, std::ostream* out) {
+  *out << "boxes " << boxes.check1 << boxes.check2 << boxes.check3;
+}
 
-    for (int i = 0; i < inspector::kLabel1Count; ++i) {
-      const bool untouched =
-          form.Label1[i].Caption() == inspector::kLabel1Design[static_cast<std::size_t>(i)].caption;
-      EXPECT_EQ(untouched, i >= c.firstUntouched) << "label " << i;
-    }
+class WindowReportBoxesTest : public WindowReportTest,
+                              public ::testing::WithParamInterface<TickedBoxes> {};
+
+TEST_P(WindowReportBoxesTest, AnUntickedBoxLeavesItsLevelAndThoseAboveAlone) {
+  const TickedBoxes& c = GetParam();
+  if (form.Check1.Value() != c.check1) form.Check1.UserClick();
+  if (form.Check2.Value() != c.check2) form.Check2.UserClick();
+  if (form.Check3.Value() != c.check3) form.Check3.UserClick();
+  WindowHandle window;
+  for (int i = 0; i < 4; ++i) {
+    window =
+        windows.Create({.text = "Chain", .className = "C", .rect = {1, 2, 3, 4}, .parent = window});
+  }
+
+  form.LoadHandle(window);
+
+  for (int i = 0; i < inspector::kLabel1Count; ++i) {
+    const bool untouched =
+        form.Label1[i].Caption() == inspector::kLabel1Design[static_cast<std::size_t>(i)].caption;
+    EXPECT_EQ(untouched, i >= c.firstUntouched) << "label " << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachUntickedBox, WindowReportBoxesTest,
+                         ::testing::Values(TickedBoxes{0, 1, 1, 11}, TickedBoxes{1, 0, 1, 22},
+                                           TickedBoxes{1, 1, 0, 33},
+                                           TickedBoxes{1, 1, 1, inspector::kLabel1Count}));
 
 TEST_F(WindowReportTest, EveryTickedLevelIsRewrittenOnEveryReport) {
   form.Check1.UserSetValue(1);
