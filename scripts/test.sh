@@ -97,6 +97,7 @@ check_format() {
 
 quiet_step setup bash scripts/setup.sh || exit 1
 quiet_step format check_format || failures+=(format)
+quiet_step layering bash scripts/check-layering.sh || failures+=(layering)
 
 # Interrupted or done: stop the background steps below and whatever Wine environment is up.
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; vantrel_wine_cleanup' EXIT
