@@ -2,7 +2,8 @@
 
 namespace vantrel::Module1 {
 
-std::int16_t OnTop = kFalse;
-std::int16_t Paused = kFalse;
+// The two flags are the program's global state by design (see module1.h).
+std::int16_t OnTop = kFalse;   // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+std::int16_t Paused = kFalse;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace vantrel::Module1

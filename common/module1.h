@@ -8,9 +8,12 @@ namespace vantrel::Module1 {
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;
 
+// The only mutable globals, as the program is designed: both forms read and set them.
 // True while the program keeps its windows in the topmost band.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern std::int16_t OnTop;
 // True while hover tracking is stopped.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 extern std::int16_t Paused;
 
 }  // namespace vantrel::Module1

@@ -18,6 +18,8 @@ class frmMain : public toolkit::Form {
  public:
   frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop);
   ~frmMain() override;
+  frmMain(const frmMain&) = delete;
+  frmMain& operator=(const frmMain&) = delete;
 
   // Writes the report about hWnd, and about its parents as the check boxes allow.
   void LoadHandle(WindowHandle hWnd);

@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ git
   clang lld clang-format libclang-rt-dev # the clang cross build, format check and fuzzers
+  clang-tidy shellcheck                   # static checks of the C++ and the scripts
   googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64-posix
   wine wine64

@@ -95,9 +95,33 @@ check_format() {
   clang-format --dry-run -Werror "${files[@]}"
 }
 
+# Every shell script in scripts/ and .ci/ (by its .sh name or its shebang) as shellcheck,
+# with the repository's .shellcheckrc, finds it: nothing at any level. No script to check
+# is a failure too.
+check_shell() {
+  local listed file
+  listed="$(git ls-files --cached --others --exclude-standard -- scripts .ci)" || {
+    echo "shellcheck: git cannot list the scripts"
+    return 1
+  }
+  local files=()
+  while IFS= read -r file; do
+    if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh( |$)'; then
+      files+=("$file")
+    fi
+  done <<<"$listed"
+  if ((${#files[@]} == 0)); then
+    echo "shellcheck: found no shell scripts"
+    return 1
+  fi
+  echo "shellcheck: checking ${#files[@]} scripts"
+  shellcheck -x "${files[@]}"
+}
+
 quiet_step setup bash scripts/setup.sh || exit 1
 quiet_step format check_format || failures+=(format)
 quiet_step layering bash scripts/check-layering.sh || failures+=(layering)
+quiet_step shellcheck check_shell || failures+=(shellcheck)
 
 # Interrupted or done: stop the background steps below and whatever Wine environment is up.
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; vantrel_wine_cleanup' EXIT
@@ -133,6 +157,10 @@ else
   failures+=(native-build)
 fi
 
+# --- clang-tidy over the files of the native build, beside the sanitizer build ---
+quiet_step clang-tidy bash scripts/clang-tidy.sh >"$logs/tidy-steps.out" 2>&1 &
+tidy_pid=$!
+
 # --- the same headless tests under AddressSanitizer and UndefinedBehaviorSanitizer ---
 if quiet_step sanitize-configure cmake --preset native-sanitize &&
   quiet_step sanitize-build cmake --build --preset native-sanitize -j "$jobs"; then
@@ -140,6 +168,9 @@ if quiet_step sanitize-configure cmake --preset native-sanitize &&
 else
   failures+=(sanitize-build)
 fi
+
+wait "$tidy_pid" || failures+=(clang-tidy)
+cat "$logs/tidy-steps.out"
 
 # --- the release package: two builds from scratch give the same zip ---
 wait "$package_pid" || failures+=(package-check)

@@ -17,7 +17,7 @@ namespace vantrel::toolkit::contract {
 // A form with nothing on it, which writes its Load and Unload events into a shared log.
 class LoggingForm : public Form {
  public:
-  LoggingForm(std::string name, std::vector<std::string>& log)
+  LoggingForm(const std::string& name, std::vector<std::string>& log)
       : Form(name, FormArgs{.caption = name,
                             .windowClass = "VantrelDesktopContract",
                             .clientWidth = 1500,

@@ -157,6 +157,7 @@ class ControlArray {
       ++index;
     }
   }
+  ~ControlArray() = default;
   ControlArray(const ControlArray&) = delete;
   ControlArray& operator=(const ControlArray&) = delete;
 

@@ -18,8 +18,8 @@ template <typename Window>
 class OpenForms {
  public:
   struct Entry {
-    Form* form;
-    const Form* owner;
+    Form* form = nullptr;
+    const Form* owner = nullptr;
     Window window;
     bool unloading = false;
   };

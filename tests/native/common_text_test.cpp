@@ -305,7 +305,7 @@ TEST(NumericValue, NeverGivesNaNOnArbitraryBytes) {
 
 TEST(ToHandle, RoundsHalvesToEvenAndRefusesWhatDoesNotFit) {
   struct Case {
-    double value;
+    double value = 0;
     std::optional<std::int32_t> expected;
   };
   const Case cases[] = {

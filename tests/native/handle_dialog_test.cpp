@@ -102,10 +102,10 @@ TEST_F(HandleDialogTest, PastedTextIsCutToTheLimitAndReadAsANumber) {
   windows.CreateWithHandle(WindowHandle{4}, {.text = "Four"});
   windows.CreateWithHandle(WindowHandle{-7}, {.text = "MinusSeven"});
   struct Case {
-    const char16_t* pasted;
-    const char* entry;   // what the box holds after the paste
-    const char* number;  // shown in the title; null when refused
-    const char* text;
+    const char16_t* pasted = nullptr;
+    const char* entry = nullptr;   // what the box holds after the paste
+    const char* number = nullptr;  // shown in the title; null when refused
+    const char* text = nullptr;
     bool asked = true;  // whether the window manager is asked about the handle
   };
   const Case cases[] = {

@@ -68,6 +68,7 @@ class InspectorTest : public ::testing::Test {
   // A chain of windows, the first one topmost in the tree; returns them top down.
   std::vector<WindowHandle> MakeChain(int length) {
     std::vector<WindowHandle> chain;
+    chain.reserve(static_cast<std::size_t>(length));
     for (int i = 0; i < length; ++i) {
       chain.push_back(MakeWindow("W" + std::to_string(i),
                                  chain.empty() ? WindowHandle{} : chain.back(),

@@ -273,7 +273,11 @@ TEST_F(WindowReportTest, TheMainWindowVanishingMidReportLeavesZeros) {
 TEST_F(WindowReportTest, SizesAreExactWhateverTheRectangle) {
   struct Case {
     Rect rect;
-    const char *left, *top, *height, *width, *pixels;
+    const char* left = nullptr;
+    const char* top = nullptr;
+    const char* height = nullptr;
+    const char* width = nullptr;
+    const char* pixels = nullptr;
   };
   const Case cases[] = {
       {{-50, -20, 100, 80},

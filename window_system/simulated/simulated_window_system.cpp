@@ -11,16 +11,16 @@ namespace vantrel::window_system::simulated {
 SimulatedWindowSystem::SimulatedWindowSystem(std::int32_t firstHandle) : nextHandle_(firstHandle) {}
 
 WindowHandle SimulatedWindowSystem::Create(const WindowState& state) {
-  while (windows_.count(nextHandle_) != 0 || nextHandle_ == 0) ++nextHandle_;
+  while (windows_.contains(nextHandle_) || nextHandle_ == 0) ++nextHandle_;
   return CreateWithHandle(WindowHandle{nextHandle_++}, state);
 }
 
 WindowHandle SimulatedWindowSystem::CreateWithHandle(WindowHandle handle,
                                                      const WindowState& state) {
-  if (!handle || windows_.count(handle.value) != 0) {
+  if (!handle || windows_.contains(handle.value)) {
     throw std::invalid_argument("window handle taken or zero");
   }
-  if (state.parent && windows_.count(state.parent.value) == 0) {
+  if (state.parent && !windows_.contains(state.parent.value)) {
     throw std::invalid_argument("parent does not exist");
   }
   windows_[handle.value] = Window{handle, state, false, nextZ_++};

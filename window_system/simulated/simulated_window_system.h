@@ -43,7 +43,7 @@ class SimulatedWindowSystem : public WindowSystem {
   };
 
   struct CallRecord {
-    Call call;
+    Call call{};
     WindowHandle window;
     WindowHandle insertAfter;
     std::uint32_t flags = 0;
