@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/windows/support/pump.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
@@ -53,12 +54,7 @@ class KeyForm : public Form {
 // Handles whatever waits now, so that a quit message left by an earlier test cannot end
 // the next Run() at once.
 void Drain() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-    if (message.message == WM_QUIT) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  support::PumpMessages();
 }
 
 struct HandleCloser {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/desktop_contract.h"
+#include "tests/windows/support/pump.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
@@ -117,28 +118,12 @@ class TestForm : public Form {
 
 // Handles every message waiting now, the way the program's loop does.
 void Drain() {
-  MSG message{};
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-    if (message.message == WM_QUIT) continue;  // left by a form closed earlier
-    const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && IsDialogMessageW(root, &message) != FALSE) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  support::PumpMessages({.dialogKeys = true});
 }
 
 // Handles messages as they come until done() holds, for at most limit.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    Drain();
-    if (done()) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left <= 0ms) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min(left, 50ms).count()),
-                              QS_ALLINPUT);
-  }
+  return support::PumpUntil(done, support::Clock::now() + limit, 10ms, {.dialogKeys = true});
 }
 
 bool NeedsPaint(HWND window) {
@@ -753,20 +738,7 @@ TEST_F(ToolkitWin32FocusTest, RunMovesTheFocusWithTabAndEndsWhenTheLastFormClose
 // WM_QUIT) rather than passing over it.
 bool PumpNotingQuit(const std::function<bool()>& done, bool& quit,
                     std::chrono::milliseconds limit = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-      if (message.message == WM_QUIT) {
-        quit = true;
-        continue;
-      }
-      DispatchMessageW(&message);
-    }
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
+  return support::PumpUntil(done, support::Clock::now() + limit, 10ms, {.quit = &quit});
 }
 
 // The desktop contract that the headless desktop keeps too (the native tests run the same
