@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <system_error>
 
 #include "bench/bare_tick.h"
 #include "inspector/frm_main_layout.h"
@@ -37,20 +38,16 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = kClassName;
-  if (RegisterClassExW(&windowClass) == 0) return 1;
-  const vantrel::toolkit::win32::WindowClass registered(kClassName, instance);
-  vantrel::toolkit::win32::UniqueWindow window(
-      CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"bare tick",
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 26, 280, 80, nullptr,
-                      nullptr, instance, nullptr));
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) try {
+  namespace win32 = vantrel::toolkit::win32;
+  const win32::WindowClass registered(kClassName, instance,
+                                      {.procedure = Procedure,
+                                       .background = win32::SystemColourBrush(COLOR_BTNFACE),
+                                       .cursor = LoadCursorW(nullptr, IDC_ARROW)});
+  win32::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName,
+                                             L"bare tick",
+                                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10,
+                                             26, 280, 80, nullptr, nullptr, instance, nullptr));
   if (!window) return 1;
   SetTimer(window.get(), kTimerId, kTickMs, nullptr);
   MSG message{};
@@ -61,4 +58,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The window has destroyed itself.
   static_cast<void>(window.release());
   return 0;
+} catch (const std::system_error&) {
+  return 1;  // the class could not be registered
 }

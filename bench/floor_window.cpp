@@ -16,7 +16,7 @@ namespace vantrel::bench {
 namespace {
 
 using toolkit::win32::UniqueFont;
-using toolkit::win32::WindowClass;
+using toolkit::win32::WindowDc;
 
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kFormExStyle = WS_EX_TOOLWINDOW;
@@ -80,40 +80,14 @@ DWORD StaticStyle(const toolkit::LabelArgs& label) {
   return label.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
 }
 
-// A window's device context for the scope's lifetime.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-  ~WindowDc() { ReleaseDC(window_, dc_); }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC Dc() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
-WindowClass RegisterFloorClass(HINSTANCE instance, WNDPROC procedure) {
-  const std::wstring name(kFloorWindowClass);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = name.c_str();
-  if (RegisterClassExW(&windowClass) == 0) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "RegisterClassExW");
-  }
-  return WindowClass(name, instance);
-}
-
 }  // namespace
 
 FloorWindow::FloorWindow(HINSTANCE instance)
-    : class_(RegisterFloorClass(instance, Procedure)), counter_(kCounterStart) {
+    : class_(std::wstring(kFloorWindowClass), instance,
+             {.procedure = Procedure,
+              .background = toolkit::win32::SystemColourBrush(COLOR_BTNFACE),
+              .cursor = LoadCursorW(nullptr, IDC_ARROW)}),
+      counter_(kCounterStart) {
   const toolkit::FormArgs design = inspector::MainFormDesign();
   const std::wstring caption = ToWide(design.caption);
   window_.reset(CreateWindowExW(kFormExStyle, class_.Name().c_str(), caption.c_str(), kFormStyle, 0,
@@ -227,7 +201,7 @@ void FloorWindow::Write(std::size_t index, std::wstring_view text) {
   // over that, as it does at once on WM_SETTEXT: one drawing of each, back to back, and no
   // paint messages. The form has no WS_CLIPCHILDREN, so its device context reaches under
   // the label; the strip of a neighbour's box that the box overlaps holds none of its ink.
-  FillRect(WindowDc(window_.get()).Dc(), &boxes_[index], GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(WindowDc(window_.get()).Get(), &boxes_[index], GetSysColorBrush(COLOR_BTNFACE));
   SetWindowTextW(labels_[index], texts_[index].c_str());
 }
 

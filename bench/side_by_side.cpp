@@ -236,15 +236,10 @@ struct Stage {
 };
 
 void MakeStage(Stage& stage, HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   for (const wchar_t* name : {L"VantrelBenchStage", L"VantrelBenchTarget"}) {
-    windowClass.lpszClassName = name;
-    if (RegisterClassExW(&windowClass) == 0) throw std::runtime_error("RegisterClassExW failed");
-    stage.classes.emplace_back(name, instance);
+    stage.classes.emplace_back(name, instance,
+                               toolkit::win32::WindowClassArgs{
+                                   .background = toolkit::win32::SystemColourBrush(COLOR_WINDOW)});
   }
   stage.top.reset(CreateWindowExW(0, L"VantrelBenchStage", L"stage", WS_POPUP | WS_VISIBLE, 600,
                                   250, 480, 320, nullptr, nullptr, instance, nullptr));

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "common/decimal_text.h"
@@ -349,16 +350,15 @@ int Run() {
   desktop.Show(form, nullptr);
   const HWND formWindow = ToHwnd(form.hWnd());
 
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
   std::vector<WindowClass> classes;
   for (const wchar_t* name : {L"VantrelBenchAlpha", L"VantrelBenchBravo"}) {
-    windowClass.lpszClassName = name;
-    if (RegisterClassExW(&windowClass) == 0) return Fail("RegisterClassExW failed");
-    classes.emplace_back(name, instance);
+    try {
+      classes.emplace_back(name, instance,
+                           toolkit::win32::WindowClassArgs{
+                               .background = toolkit::win32::SystemColourBrush(COLOR_WINDOW)});
+    } catch (const std::system_error&) {
+      return Fail("RegisterClassExW failed");
+    }
   }
   // Far from the form, which sits at the top left. The second chain differs from the first
   // in every answer: one more window above the four reported, so even the parent count

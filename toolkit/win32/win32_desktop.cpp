@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 #include "common/utf.h"
 #include "toolkit/win32/clipboard.h"
@@ -55,18 +54,10 @@ void Win32Desktop::RegisterWindowClass(std::string_view name) {
   for (const WindowClass& registered : classes_) {
     if (registered.Name() == wide) return;
   }
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = FormWindow::Procedure;
-  windowClass.hInstance = instance_;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = wide.c_str();
-  if (RegisterClassExW(&windowClass) == 0) {
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "RegisterClassExW " + std::string(name));
-  }
-  classes_.emplace_back(wide, instance_);
+  classes_.emplace_back(wide, instance_,
+                        WindowClassArgs{.procedure = FormWindow::Procedure,
+                                        .background = SystemColourBrush(COLOR_BTNFACE),
+                                        .cursor = LoadCursorW(nullptr, IDC_ARROW)});
 }
 
 void Win32Desktop::Show(Form& form, Form* owner) {

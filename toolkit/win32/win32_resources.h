@@ -6,8 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <system_error>
 #include <type_traits>
 #include <utility>
+
+#include "common/utf.h"
 
 namespace vantrel::toolkit::win32 {
 
@@ -90,11 +93,37 @@ class WindowTimer {
   UINT_PTR id_;
 };
 
-// A registered window class, unregistered when the object goes; by then no window of the
-// class may be left.
+// A system colour as a class background: nothing to delete.
+inline HBRUSH SystemColourBrush(int colour) {
+  return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1));
+}
+
+// What a window class is registered with.
+struct WindowClassArgs {
+  WNDPROC procedure = DefWindowProcW;
+  HBRUSH background = nullptr;
+  HCURSOR cursor = nullptr;
+};
+
+// A window class of a module, registered while the object lives; by the time it goes, no
+// window of the class may be left. The constructor throws std::system_error when
+// RegisterClassExW fails.
 class WindowClass {
  public:
-  WindowClass(const std::wstring& name, HINSTANCE instance) : name_(name), instance_(instance) {}
+  WindowClass(std::wstring name, HINSTANCE instance, const WindowClassArgs& args)
+      : name_(std::move(name)), instance_(instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = args.procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = args.cursor;
+    windowClass.hbrBackground = args.background;
+    windowClass.lpszClassName = name_.c_str();
+    if (RegisterClassExW(&windowClass) == 0) {
+      throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                              "RegisterClassExW " + FromWide(name_));
+    }
+  }
   ~WindowClass() {
     if (instance_ != nullptr) UnregisterClassW(name_.c_str(), instance_);
   }
