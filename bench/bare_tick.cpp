@@ -39,15 +39,12 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) try {
-  namespace win32 = vantrel::toolkit::win32;
-  const win32::WindowClass registered(kClassName, instance,
-                                      {.procedure = Procedure,
-                                       .background = win32::SystemColourBrush(COLOR_BTNFACE),
-                                       .cursor = LoadCursorW(nullptr, IDC_ARROW)});
-  win32::UniqueWindow window(CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName,
-                                             L"bare tick",
-                                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10,
-                                             26, 280, 80, nullptr, nullptr, instance, nullptr));
+  const vantrel::toolkit::win32::WindowClass registered(
+      kClassName, instance, Procedure, COLOR_BTNFACE, LoadCursorW(nullptr, IDC_ARROW));
+  vantrel::toolkit::win32::UniqueWindow window(
+      CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"bare tick",
+                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 26, 280, 80, nullptr,
+                      nullptr, instance, nullptr));
   if (!window) return 1;
   SetTimer(window.get(), kTimerId, kTickMs, nullptr);
   MSG message{};

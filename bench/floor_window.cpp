@@ -83,10 +83,8 @@ DWORD StaticStyle(const toolkit::LabelArgs& label) {
 }  // namespace
 
 FloorWindow::FloorWindow(HINSTANCE instance)
-    : class_(std::wstring(kFloorWindowClass), instance,
-             {.procedure = Procedure,
-              .background = toolkit::win32::SystemColourBrush(COLOR_BTNFACE),
-              .cursor = LoadCursorW(nullptr, IDC_ARROW)}),
+    : class_(std::wstring(kFloorWindowClass), instance, Procedure, COLOR_BTNFACE,
+             LoadCursorW(nullptr, IDC_ARROW)),
       counter_(kCounterStart) {
   const toolkit::FormArgs design = inspector::MainFormDesign();
   const std::wstring caption = ToWide(design.caption);

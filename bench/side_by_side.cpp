@@ -237,9 +237,7 @@ struct Stage {
 
 void MakeStage(Stage& stage, HINSTANCE instance) {
   for (const wchar_t* name : {L"VantrelBenchStage", L"VantrelBenchTarget"}) {
-    stage.classes.emplace_back(name, instance,
-                               toolkit::win32::WindowClassArgs{
-                                   .background = toolkit::win32::SystemColourBrush(COLOR_WINDOW)});
+    stage.classes.emplace_back(name, instance, DefWindowProcW, COLOR_WINDOW);
   }
   stage.top.reset(CreateWindowExW(0, L"VantrelBenchStage", L"stage", WS_POPUP | WS_VISIBLE, 600,
                                   250, 480, 320, nullptr, nullptr, instance, nullptr));

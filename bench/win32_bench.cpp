@@ -353,9 +353,7 @@ int Run() {
   std::vector<WindowClass> classes;
   for (const wchar_t* name : {L"VantrelBenchAlpha", L"VantrelBenchBravo"}) {
     try {
-      classes.emplace_back(name, instance,
-                           toolkit::win32::WindowClassArgs{
-                               .background = toolkit::win32::SystemColourBrush(COLOR_WINDOW)});
+      classes.emplace_back(name, instance, DefWindowProcW, COLOR_WINDOW);
     } catch (const std::system_error&) {
       return Fail("RegisterClassExW failed");
     }

@@ -54,10 +54,8 @@ void Win32Desktop::RegisterWindowClass(std::string_view name) {
   for (const WindowClass& registered : classes_) {
     if (registered.Name() == wide) return;
   }
-  classes_.emplace_back(wide, instance_,
-                        WindowClassArgs{.procedure = FormWindow::Procedure,
-                                        .background = SystemColourBrush(COLOR_BTNFACE),
-                                        .cursor = LoadCursorW(nullptr, IDC_ARROW)});
+  classes_.emplace_back(wide, instance_, FormWindow::Procedure, COLOR_BTNFACE,
+                        LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void Win32Desktop::Show(Form& form, Form* owner) {

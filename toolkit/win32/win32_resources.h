@@ -93,31 +93,21 @@ class WindowTimer {
   UINT_PTR id_;
 };
 
-// A system colour as a class background: nothing to delete.
-inline HBRUSH SystemColourBrush(int colour) {
-  return reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(colour + 1));
-}
-
-// What a window class is registered with.
-struct WindowClassArgs {
-  WNDPROC procedure = DefWindowProcW;
-  HBRUSH background = nullptr;
-  HCURSOR cursor = nullptr;
-};
-
 // A window class of a module, registered while the object lives; by the time it goes, no
-// window of the class may be left. The constructor throws std::system_error when
-// RegisterClassExW fails.
+// window of the class may be left. Its background is a system colour (COLOR_*), which
+// needs no deleting. The constructor throws std::system_error when RegisterClassExW fails.
 class WindowClass {
  public:
-  WindowClass(std::wstring name, HINSTANCE instance, const WindowClassArgs& args)
+  WindowClass(std::wstring name, HINSTANCE instance, WNDPROC procedure, int backgroundColour,
+              HCURSOR cursor = nullptr)
       : name_(std::move(name)), instance_(instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = args.procedure;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hCursor = args.cursor;
-    windowClass.hbrBackground = args.background;
+    windowClass.hCursor = cursor;
+    windowClass.hbrBackground =
+        reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(backgroundColour + 1));
     windowClass.lpszClassName = name_.c_str();
     if (RegisterClassExW(&windowClass) == 0) {
       throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
