@@ -95,33 +95,10 @@ check_format() {
   clang-format --dry-run -Werror "${files[@]}"
 }
 
-# Every shell script in scripts/ and .ci/ (by its .sh name or its shebang) as shellcheck,
-# with the repository's .shellcheckrc, finds it: nothing at any level. No script to check
-# is a failure too.
-check_shell() {
-  local listed file
-  listed="$(git ls-files --cached --others --exclude-standard -- scripts .ci)" || {
-    echo "shellcheck: git cannot list the scripts"
-    return 1
-  }
-  local files=()
-  while IFS= read -r file; do
-    if [[ "$file" == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*[/ ](ba)?sh( |$)'; then
-      files+=("$file")
-    fi
-  done <<<"$listed"
-  if ((${#files[@]} == 0)); then
-    echo "shellcheck: found no shell scripts"
-    return 1
-  fi
-  echo "shellcheck: checking ${#files[@]} scripts"
-  shellcheck -x "${files[@]}"
-}
-
 quiet_step setup bash scripts/setup.sh || exit 1
-quiet_step format check_format || failures+=(format)
 quiet_step layering bash scripts/check-layering.sh || failures+=(layering)
-quiet_step shellcheck check_shell || failures+=(shellcheck)
+quiet_step shellcheck bash scripts/check-shell.sh || failures+=(shellcheck)
+quiet_step format check_format || failures+=(format)
 
 # Interrupted or done: stop the background steps below and whatever Wine environment is up.
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; vantrel_wine_cleanup' EXIT
