@@ -35,8 +35,11 @@ printf '%s\0' "${files[@]}" |
        >"$3/$(printf %s "$2" | tr / _).log" 2>&1' \
     sh "$build" {} "$out" || status=$?
 
-# Each file's findings once, with the lines that point at them; not clang-tidy's counts.
-cat "$out"/*.log | grep -vE '^[0-9]+ (warnings?|errors?) generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' || true
+# Each finding once (one in a header comes from every file that includes it), with the
+# lines that point at it and its notes; not clang-tidy's counts.
+cat "$out"/*.log |
+  grep -vE '^[0-9]+ (warnings?|errors?) generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' |
+  awk '/^[^ ].*:[0-9]+:[0-9]+: (warning|error): / { show = !seen[$0]++ } show' || true
 if ((status != 0)); then
   echo "clang-tidy: findings above (checks in $repo/.clang-tidy)"
   exit 1
