@@ -78,8 +78,19 @@ ctest_count() {
 }
 
 # Every C++ file as clang-format (with the repository's .clang-format) writes it. A list
-# that cannot be had, or is empty, is a failure: checking nothing must not pass.
+# that cannot be had, or is empty, is a failure: checking nothing must not pass. Another
+# major version formats some constructs differently, so only this one is taken.
+format_major=14
 check_format() {
+  local version
+  version="$(clang-format --version 2>/dev/null)" || {
+    echo "format: clang-format is not installed (it must be version $format_major)"
+    return 1
+  }
+  if [[ ! "$version" =~ version\ ${format_major}\. ]]; then
+    echo "format: the check needs clang-format $format_major (Debian 12's), not: $version"
+    return 1
+  fi
   local listed
   listed="$(git ls-files -- '*.cpp' '*.h')" || {
     echo "format: git cannot list the files"
