@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, checks the formatting, builds and runs the
-# headless tests natively (plain and under sanitizers), cross-builds the program and its
-# Windows-side tests with GCC and with clang, checks that the release package is
-# reproducible, runs the Windows-side tests under Wine on a private display (once at 96 dpi,
-# the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the soak), and
-# fuzzes for a bounded time. Exits non-zero when anything fails; logs are in build/logs/.
+# Runs every test: installs what is missing, checks the formatting and the GitHub workflows,
+# builds and runs the headless tests natively (plain and under sanitizers), cross-builds the
+# program and its Windows-side tests with GCC and with clang, checks that the release
+# package is reproducible, runs the Windows-side tests under Wine on a private display (once
+# at 96 dpi, the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the
+# soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in build/logs/.
 #
 #   --quick               everything but the soak test and the fuzzers (an edit-test loop)
 #   VANTREL_FUZZ_SECONDS  seconds each fuzz target runs (default 20)
@@ -106,8 +106,27 @@ check_format() {
   clang-format --dry-run -Werror "${files[@]}"
 }
 
+# The GitHub workflows cannot run here; each must at least pass the workflow schema.
+check_workflows() {
+  local validator="$repo/build/tools/action-validator/node_modules/.bin/action-validator"
+  local files=(.github/workflows/*.yml)
+  [[ -f "${files[0]}" ]] || {
+    echo "workflows: none in .github/workflows"
+    return 1
+  }
+  local file
+  for file in "${files[@]}"; do
+    "$validator" "$file" || {
+      echo "workflows: $file does not pass the validator"
+      return 1
+    }
+    echo "workflows: $file passes"
+  done
+}
+
 quiet_step setup bash scripts/setup.sh || exit 1
 quiet_step format check_format || failures+=(format)
+quiet_step workflows check_workflows || failures+=(workflows)
 
 # Interrupted or done: stop the background steps below and whatever Wine environment is up.
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; vantrel_wine_cleanup' EXIT
