@@ -27,13 +27,14 @@ mkdir -p "$work"
 refused() {
   local name=$1 want=$2
   shift 2
-  if env "$@" VANTREL_PACKAGE_BUILD="$work/refused-$name" VANTREL_PACKAGE_OUT="$work/refused-$name" \
-    bash "$repo/scripts/package.sh" >"$work/refused-$name.out" 2>"$work/refused-$name.log"; then
+  local at="$work/refused-$name"
+  if env "$@" VANTREL_PACKAGE_BUILD="$at" VANTREL_PACKAGE_OUT="$at" \
+    bash "$repo/scripts/package.sh" >"$at.out" 2>"$at.log"; then
     fail "package.sh packaged with $name"
   fi
-  grep -q "$want" "$work/refused-$name.log" ||
-    fail "package.sh refused $name without saying '$want': $(cat "$work/refused-$name.log")"
-  [[ ! -e "$work/refused-$name" ]] || fail "package.sh started building with $name"
+  grep -q "$want" "$at.log" ||
+    fail "package.sh refused $name without saying '$want': $(cat "$at.log")"
+  [[ ! -e "$at" ]] || fail "package.sh started building with $name"
 }
 refused no-address "set VANTREL_CONTACT_ADDRESS" -u VANTREL_CONTACT_ADDRESS
 refused empty-address "set VANTREL_CONTACT_ADDRESS" VANTREL_CONTACT_ADDRESS=

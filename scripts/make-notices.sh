@@ -42,8 +42,13 @@ stanza() {
                      prev == start && /^ / {p = 1; print} {prev = $0}' "$1" |
     sed 's/^ //; s/^\.$//'
 }
+# A heading: its lines between two rules.
 rule() {
-  printf '\n\n%s\n%s\n%s\n\n' "$(printf '=%.0s' {1..78})" "$1" "$(printf '=%.0s' {1..78})"
+  local line
+  line="$(printf '=%.0s' {1..78})"
+  printf '\n\n%s\n' "$line"
+  printf '%s\n' "$@"
+  printf '%s\n\n' "$line"
 }
 
 {
@@ -69,33 +74,47 @@ EOF
     "the GCC sources of Debian's gcc-12-source package." | fmt -w 92
   printf '\nVantrel itself is under the licence in LICENSE.\n'
 
-  rule "1. MinGW-w64 runtime (crt2.o, libmingw32.a, libmingwex.a, libmsvcrt.a, import libraries)"
+  rule "1. MinGW-w64 runtime (crt2.o, libmingw32.a, libmingwex.a, libmsvcrt.a, import" \
+    "   libraries)"
   printf 'Copyright (c) 2009-2016 the mingw-w64 project\n\n'
   stanza "$mingw" "License: ZPL-2.1"
-  printf '\nParts of the runtime (among them the start-up code in crt2.o and libmingw32.a) carry\nthis notice instead:\n\n'
+  printf '%s\n' "" "Parts of the runtime (among them the start-up code in crt2.o and" \
+    "libmingw32.a) carry this notice instead:" ""
   stanza "$mingw" "License: public-domain"
-  printf '\nThe number conversion code in libmingwex.a (gdtoa.o, dmisc.o, gmisc.o, misc.o, and\nparts of mingw_pformat.o):\n\nCopyright (c) 1997-2001 Lucent Technologies\n\n'
+  printf '%s\n' "" \
+    "The number conversion code in libmingwex.a (gdtoa.o, dmisc.o, gmisc.o, misc.o, and" \
+    "parts of mingw_pformat.o):" "" "Copyright (c) 1997-2001 Lucent Technologies" ""
   stanza "$mingw" "License: Lucent"
-  printf '\nThe formatted output code in libmingwex.a (mingw_pformat.o, mingw_vsprintf.o), by Keith\nMarshall:\n\n'
+  printf '%s\n' "" \
+    "The formatted output code in libmingwex.a (mingw_pformat.o, mingw_vsprintf.o), by Keith" \
+    "Marshall:" ""
   stanza "$mingw" "License: Keith-Marshall"
 
   rule "2. winpthreads (libpthread.a)"
   printf 'Copyright (c) 2011-2016 mingw-w64 project\n\n'
   stanza "$mingw" "License: expat"
-  printf '\nIts header pthread.h, which its code is compiled with:\n\nCopyright (c) 2010 Lockless Inc.\n\n'
+  printf '%s\n' "" "Its header pthread.h, which its code is compiled with:" "" \
+    "Copyright (c) 2010 Lockless Inc." ""
   stanza "$mingw" "License: BSD-3-clause-Lockless"
 
-  rule "3. GCC runtime libraries (crtbegin.o, crtend.o, libgcc.a, libgcc_eh.a, libstdc++.a)"
+  rule "3. GCC runtime libraries (crtbegin.o, crtend.o, libgcc.a, libgcc_eh.a," "   libstdc++.a)"
   sed -n '/^GCC is Copyright (C) 1986/,/^Free Software Foundation, Inc.$/p' "$gcc"
-  printf '\nlibgcc and libstdc++ are under the GNU General Public License, version 3 or later, with\nversion 3.1 of the GCC Runtime Library Exception, which lets a program compiled with GCC\nbe conveyed under terms of its own choice:\n\n'
+  printf '%s\n' "" \
+    "libgcc and libstdc++ are under the GNU General Public License, version 3 or later, with" \
+    "version 3.1 of the GCC Runtime Library Exception, which lets a program compiled with GCC" \
+    "be conveyed under terms of its own choice:" ""
   cat "$source_dir/COPYING.RUNTIME"
-  printf '\nlibstdc++'"'"'s demangler (cp-demangle.o) comes from libiberty; its notice:\n\n'
+  printf '%s\n' "" "libstdc++'s demangler (cp-demangle.o) comes from libiberty; its notice:" ""
   sed -n '2,19p' "$source_dir/libiberty/cp-demangle.c" | sed 's/^   //'
-  printf '\nlibstdc++'"'"'s conversion of floating-point numbers to text (floating_to_chars.o, behind\nstd::to_chars) holds Ryu; its notice:\n\n'
+  printf '%s\n' "" \
+    "libstdc++'s conversion of floating-point numbers to text (floating_to_chars.o, behind" \
+    "std::to_chars) holds Ryu; its notice:" ""
   sed -n '1,16p' "$source_dir/libstdc++-v3/src/c++17/ryu/common.h" | sed 's|^// \{0,1\}||'
-  printf '\nVantrel takes Ryu under the Apache License, Version 2.0, whose text follows.\n\n'
+  printf '%s\n' "" "Vantrel takes Ryu under the Apache License, Version 2.0, whose text follows." ""
   cat "$apache"
-  printf '\nlibstdc++'"'"'s reading of floating-point numbers from text (floating_from_chars.o, behind\nstd::from_chars) holds fast_float; its notice:\n\n'
+  printf '%s\n' "" \
+    "libstdc++'s reading of floating-point numbers from text (floating_from_chars.o, behind" \
+    "std::from_chars) holds fast_float; its notice:" ""
   sed -n '1,39p' "$source_dir/libstdc++-v3/src/c++17/fast_float/fast_float.h" |
     sed 's|^// \{0,1\}||'
 } | sed 's/[[:space:]]*$//' | cat -s >"$out"
