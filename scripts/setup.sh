@@ -52,8 +52,9 @@ install_validator() {
     "@action-validator/cli@$validator_version" "@action-validator/core@$validator_version" \
     </dev/null; then
     rm -rf "$staging"
-    echo "setup: npm could not install the workflow validator" >&2
-    exit 1
+    # Only the test command needs it (and fails without it); building and running do not.
+    echo "setup: npm could not install the workflow validator; the test command will fail" >&2
+    return 0
   fi
   echo "$validator_version" >"$staging/version"
   rm -rf "$validator_dir"

@@ -109,6 +109,10 @@ check_format() {
 # The GitHub workflows cannot run here; each must at least pass the workflow schema.
 check_workflows() {
   local validator="$repo/build/tools/action-validator/node_modules/.bin/action-validator"
+  [[ -x "$validator" ]] || {
+    echo "workflows: no validator at $validator (scripts/setup.sh installs it with npm)"
+    return 1
+  }
   local files=(.github/workflows/*.yml)
   [[ -f "${files[0]}" ]] || {
     echo "workflows: none in .github/workflows"
