@@ -84,7 +84,9 @@ stage="$build/stage"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/bin/vantrel.exe" "$stage/"
-cp "$repo/README.md" "$repo/LICENSE" "$repo/THIRD-PARTY-NOTICES.txt" "$repo/CHANGELOG.md" "$stage/"
+for doc in "${contents[@]:1}"; do
+  cp "$repo/$doc" "$stage/"
+done
 chmod 0644 "$stage"/*
 touch -d "@$epoch" "$stage"/*
 

@@ -4,7 +4,8 @@
 # program and its Windows-side tests with GCC and with clang, checks that the release
 # package is reproducible, runs the Windows-side tests under Wine on a private display (once
 # at 96 dpi, the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the
-# soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in build/logs/.
+# soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
+# build/logs/.
 #
 #   --quick               everything but the soak test and the fuzzers (an edit-test loop)
 #   VANTREL_FUZZ_SECONDS  seconds each fuzz target runs (default 20)
