@@ -8,8 +8,9 @@
 // - Moving cursor, a different window under it at every tick: whole-process CPU in 10 s,
 //   against the floor program.
 //
-// CPU times are read from Linux (the per-thread run times of the process that runs the
-// program), as Wine keeps none of other processes'. The programs are the ones beside this
+// Under Wine, CPU times are read from Linux (the per-thread run times of the process that
+// runs the program), as Wine keeps none of other processes'; on Windows they are the
+// system's own (GetProcessTimes). The programs are the ones beside this
 // executable. Prints results only; exits non-zero when a subject did not do its work.
 #include <windows.h>
 
@@ -147,9 +148,10 @@ class Run {
 
   double ShownMs() const { return shownMs_; }
 
-  // Finds the Linux process that runs the subject. One that ran before may still be on its
-  // way out for a moment, so this polls until there is exactly one.
+  // Under Wine, finds the Linux process that runs the subject. One that ran before may still
+  // be on its way out for a moment, so this polls until there is exactly one.
   void FindLinuxProcess() {
+    if (!support::UnderWine()) return;
     const std::string name = FromWide(std::wstring(subject_.file));
     if (!PumpUntil([&] { return (linux_ = support::LinuxProcess::Find(name)).has_value(); },
                    NowMs() + kReactTimeoutMs)) {
@@ -160,7 +162,7 @@ class Run {
 
   // Milliseconds of CPU so far.
   double CpuMs() const {
-    const auto time = linux_->CpuTime();
+    const auto time = linux_ ? linux_->CpuTime() : support::WindowsCpuTime(process_.Process());
     if (!time) throw std::runtime_error(std::string(subject_.name) + ": CPU time unreadable");
     return std::chrono::duration<double, std::milli>(*time).count();
   }
@@ -213,6 +215,7 @@ class Run {
 
 // The wineserver of this prefix: every subject's calls to the window manager cost there too.
 std::optional<support::LinuxProcess> FindWineserver() {
+  if (!support::UnderWine()) return std::nullopt;
   for (const char* name : {"wineserver64", "wineserver"}) {
     if (auto found = support::LinuxProcess::Find(name)) return found;
   }
@@ -363,9 +366,10 @@ void CompareCpu(const char* what, const Subject& measured, const Subject& agains
               kRounds);
   for (const auto& [subject, figures] :
        {std::pair{&measured, &first}, std::pair{&against, &second}}) {
-    std::printf("  %-10s %8.1f ms  (%s; wineserver meanwhile %s)\n", subject->name,
-                Median(figures->program), List(figures->program, "%.1f").c_str(),
-                List(figures->server, "%.0f").c_str());
+    std::printf("  %-10s %8.1f ms  (%s", subject->name, Median(figures->program),
+                List(figures->program, "%.1f").c_str());
+    if (server) std::printf("; wineserver meanwhile %s", List(figures->server, "%.0f").c_str());
+    std::printf(")\n");
   }
   std::vector<double> ratios;
   for (int round = 0; round < kRounds; ++round) {
@@ -424,7 +428,8 @@ int Main() {
   MakeStage(stage, GetModuleHandleW(nullptr));
   const std::optional<support::LinuxProcess> server = FindWineserver();
 
-  std::printf("Side by side under Wine: vantrel.exe, the floor program and the bare tick\n");
+  std::printf("Side by side%s: vantrel.exe, the floor program and the bare tick\n",
+              support::UnderWine() ? " under Wine" : "");
   PrintSizes();
   CompareStarts();
   CompareCpu("still cursor over one window, against the bare tick", kVantrel, kBareTick, stage,

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, checks the formatting, builds and runs the
-# headless tests natively (plain and under sanitizers), cross-builds the program and its
-# Windows-side tests with GCC and with clang, checks that the release package is
-# reproducible, runs the Windows-side tests under Wine on a private display (once at 96 dpi,
-# the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the soak), and
-# fuzzes for a bounded time. Exits non-zero when anything fails; logs are in build/logs/.
+# Runs every test: installs what is missing, checks the formatting and the GitHub workflows,
+# builds and runs the headless tests natively (plain and under sanitizers), cross-builds the
+# program and its Windows-side tests with GCC and with clang, checks that the release
+# package is reproducible, runs the Windows-side tests under Wine on a private display (once
+# at 96 dpi, the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the
+# soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
+# build/logs/.
 #
 #   --quick               everything but the soak test and the fuzzers (an edit-test loop)
 #   VANTREL_FUZZ_SECONDS  seconds each fuzz target runs (default 20)
@@ -78,8 +79,19 @@ ctest_count() {
 }
 
 # Every C++ file as clang-format (with the repository's .clang-format) writes it. A list
-# that cannot be had, or is empty, is a failure: checking nothing must not pass.
+# that cannot be had, or is empty, is a failure: checking nothing must not pass. Another
+# major version formats some constructs differently, so only this one is taken.
+format_major=14
 check_format() {
+  local version
+  version="$(clang-format --version 2>/dev/null)" || {
+    echo "format: clang-format is not installed (it must be version $format_major)"
+    return 1
+  }
+  if [[ ! "$version" =~ version\ ${format_major}\. ]]; then
+    echo "format: the check needs clang-format $format_major (Debian 12's), not: $version"
+    return 1
+  fi
   local listed
   listed="$(git ls-files -- '*.cpp' '*.h')" || {
     echo "format: git cannot list the files"
@@ -95,10 +107,33 @@ check_format() {
   clang-format --dry-run -Werror "${files[@]}"
 }
 
+# The GitHub workflows cannot run here; each must at least pass the workflow schema.
+check_workflows() {
+  local validator="$repo/build/tools/action-validator/node_modules/.bin/action-validator"
+  [[ -x "$validator" ]] || {
+    echo "workflows: no validator at $validator (scripts/setup.sh installs it with npm)"
+    return 1
+  }
+  local files=(.github/workflows/*.yml)
+  [[ -f "${files[0]}" ]] || {
+    echo "workflows: none in .github/workflows"
+    return 1
+  }
+  local file
+  for file in "${files[@]}"; do
+    "$validator" "$file" || {
+      echo "workflows: $file does not pass the validator"
+      return 1
+    }
+    echo "workflows: $file passes"
+  done
+}
+
 quiet_step setup bash scripts/setup.sh || exit 1
 quiet_step layering bash scripts/check-layering.sh || failures+=(layering)
 quiet_step shellcheck bash scripts/check-shell.sh || failures+=(shellcheck)
 quiet_step format check_format || failures+=(format)
+quiet_step workflows check_workflows || failures+=(workflows)
 
 # Interrupted or done: stop the background steps below and whatever Wine environment is up.
 trap 'jobs -p | xargs -r kill 2>/dev/null || true; vantrel_wine_cleanup' EXIT

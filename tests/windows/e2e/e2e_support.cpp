@@ -35,6 +35,49 @@ struct MemoryDcDeleter {
 };
 using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, MemoryDcDeleter>;
 
+struct LibraryDeleter {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using UniqueLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryDeleter>;
+
+// GetProcAddress hands back a generic function pointer; going through void(*)() is the
+// conversion compilers accept without a cast-function-type warning.
+template <typename Function>
+Function Lookup(HMODULE module, const char* name) {
+  if (module == nullptr) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// The DPI a per-monitor-aware program sees on the primary monitor, where the inspector
+// opens, whatever this thread's own awareness: the monitor's effective DPI (Windows 8.1
+// and later), else the screen's.
+UINT SystemDpi() {
+  using SetThreadAwarenessFn = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  // Looked up at run time: older systems lack both calls.
+  static const UniqueLibrary shcore(LoadLibraryW(L"shcore.dll"));
+  static const auto setThreadAwareness =
+      Lookup<SetThreadAwarenessFn>(GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext");
+  static const auto getDpiForMonitor = Lookup<GetDpiForMonitorFn>(shcore.get(), "GetDpiForMonitor");
+  const DPI_AWARENESS_CONTEXT previous =
+      setThreadAwareness != nullptr ? setThreadAwareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)
+                                    : nullptr;
+  UINT dpi = 0;
+  if (getDpiForMonitor != nullptr) {
+    const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    UINT x = 0;
+    UINT y = 0;
+    if (SUCCEEDED(getDpiForMonitor(primary, kEffectiveDpi, &x, &y))) dpi = y;
+  }
+  if (dpi == 0) {
+    const WindowDc screen(nullptr);
+    dpi = static_cast<UINT>(GetDeviceCaps(screen.Get(), LOGPIXELSY));
+  }
+  if (previous != nullptr) setThreadAwareness(previous);
+  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 void SendInputs(std::span<INPUT> inputs) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -160,12 +203,19 @@ bool IsTopmost(HWND window) {
 }
 
 UINT ExpectedDpi() {
+  const UINT dpi = SystemDpi();
+  // A harness that prepared the display for a DPI says so; a system that answers another
+  // would make every DPI test check the wrong scale and pass.
   std::array<wchar_t, 16> value{};
   const DWORD length = GetEnvironmentVariableW(L"VANTREL_EXPECT_DPI", value.data(),
                                                static_cast<DWORD>(value.size()));
-  if (length == 0 || length >= value.size()) return USER_DEFAULT_SCREEN_DPI;
-  const long dpi = std::wcstol(value.data(), nullptr, 10);
-  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+  if (length > 0 && length < value.size()) {
+    const long told = std::wcstol(value.data(), nullptr, 10);
+    if (told != static_cast<long>(dpi)) {
+      ADD_FAILURE() << "the system reports " << dpi << " dpi, but VANTREL_EXPECT_DPI says " << told;
+    }
+  }
+  return dpi;
 }
 
 void MoveCursor(POINT point) {
@@ -287,15 +337,15 @@ Milliseconds VantrelProcess::SinceStart() const {
 }
 
 std::optional<Milliseconds> VantrelProcess::CpuTime() const {
+  std::optional<std::chrono::nanoseconds> time;
   if (support::UnderWine()) {
     const auto onLinux = support::LinuxProcess::Find(ProgramPath().filename().string());
-    const auto time = onLinux ? onLinux->CpuTime() : std::nullopt;
-    if (!time) return std::nullopt;
-    return std::chrono::duration_cast<Milliseconds>(*time);
+    if (onLinux) time = onLinux->CpuTime();
+  } else {
+    time = support::WindowsCpuTime(Process());
   }
-  FILETIME created{}, exited{}, kernel{}, user{};
-  if (!GetProcessTimes(Process(), &created, &exited, &kernel, &user)) return std::nullopt;
-  return TicksToMilliseconds(FileTimeTicks(kernel) + FileTimeTicks(user));
+  if (!time) return std::nullopt;
+  return std::chrono::duration_cast<Milliseconds>(*time);
 }
 
 bool VantrelProcess::WaitForExit(Milliseconds timeout) const {

@@ -88,7 +88,9 @@ bool IsTopmost(HWND window);
 
 // --- DPI ---
 
-// The DPI the program is expected to run at: VANTREL_EXPECT_DPI, or 96.
+// The DPI the program is expected to run at, as the system reports it for the primary
+// monitor. When VANTREL_EXPECT_DPI is set (the test command sets it for each display it
+// prepares), a system that reports another DPI fails the calling test.
 UINT ExpectedDpi();
 inline int TwipsToPixels(int twips, UINT dpi) {
   return MulDiv(twips, static_cast<int>(dpi), 1440);

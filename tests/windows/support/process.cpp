@@ -95,6 +95,16 @@ std::vector<HWND> TopLevelWindows(DWORD processId, std::wstring_view className,
   return search.found;
 }
 
+std::optional<std::chrono::nanoseconds> WindowsCpuTime(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return std::nullopt;
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  // FILETIME counts hundreds of nanoseconds.
+  return std::chrono::nanoseconds((ticks(kernel) + ticks(user)) * 100);
+}
+
 void BecomeDpiAware() {
   // Looked up at run time: older systems lack the call, and there every process sees
   // the screen's own pixels anyway.

@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,11 @@ class ChildProcess {
 // A process's visible top-level windows of a class, and of a title unless it is empty.
 std::vector<HWND> TopLevelWindows(DWORD processId, std::wstring_view className,
                                   std::wstring_view title = {});
+
+// The CPU time a process has used so far, user and system, as Windows counts it
+// (GetProcessTimes); empty when it cannot be read. Wine keeps no such figures for other
+// processes: there, linux_process.h reads them from Linux.
+std::optional<std::chrono::nanoseconds> WindowsCpuTime(HANDLE process);
 
 // Makes this process per-monitor DPI aware, so it sees the pixels a DPI-aware program sees.
 void BecomeDpiAware();
