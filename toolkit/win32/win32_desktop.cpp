@@ -16,7 +16,9 @@ namespace vantrel::toolkit::win32 {
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
               kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
 // So are its key codes.
-static_assert(kKeyC == 'C' && kKeyInsert == VK_INSERT);
+static_assert(kKeyTab == VK_TAB && kKeyPause == VK_PAUSE && kKeySpace == VK_SPACE &&
+              kKeyInsert == VK_INSERT && kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS &&
+              kKeyF10 == VK_F10);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();

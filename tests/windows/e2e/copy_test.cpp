@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "common/contact_address.h"
@@ -83,15 +82,7 @@ class HeldClipboard {
 
 // Ctrl held down around a press of key, as real keyboard input.
 void PressWithCtrl(WORD key) {
-  std::array<INPUT, 4> inputs{};
-  const std::array<std::pair<WORD, DWORD>, 4> strokes{
-      {{VK_CONTROL, 0}, {key, 0}, {key, KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}}};
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = strokes[i].first;
-    inputs[i].ki.dwFlags = strokes[i].second;
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  PressKey(key, {VK_CONTROL});
 }
 
 std::string Trimmed(const std::string& text) {
@@ -126,19 +117,6 @@ class CopyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(app_.Start());
     ASSERT_TRUE(PutClipboardText(kBefore));
-  }
-
-  // Clicks the middle of the inspector's title bar, as a user makes it the active window.
-  ::testing::AssertionResult Activate() const {
-    const RECT outer = WindowRectOf(app_.Main());
-    const RECT client = ClientRectOnScreen(app_.Main());
-    Click(POINT{(client.left + client.right) / 2, (outer.top + client.top) / 2}, Button::Left);
-    if (WaitUntil([&] { return GetForegroundWindow() == app_.Main(); })) {
-      return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "the inspector is not the active window after a click on its title bar; "
-           << DescribeCursor() << "; foreground: " << ClassOf(GetForegroundWindow());
   }
 
   // Waits until the clipboard holds something other than what it held before.
@@ -188,7 +166,7 @@ TEST_F(CopyTest, CtrlCAndCtrlInsertCopyTheReportOfTheWindowUnderTheCursorLive) {
   ASSERT_NE(second.handle, nullptr);
   // Past the warm-up, so the title stays as it is unless the copy changed it.
   ASSERT_TRUE(WaitUntil([&] { return app_.Title() == IdleTitle(); }, 15s)) << app_.Title();
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
 
   struct Case {
     const KnownWindow* hovered;
@@ -223,7 +201,7 @@ TEST_F(CopyTest, AnOpenParentSectionIsCopiedWithItsHeader) {
   ASSERT_NE(child.handle, nullptr);
   DWORD_PTR result = 0;
   SendMessageTimeoutW(app_.Control(kCheck1), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
   MoveCursor(Centre(child.rect));
   ASSERT_TRUE(WaitForLabels(app_, Merge({MainSection(child, 1), ParentLevel(1, &parent)})));
 
@@ -241,7 +219,7 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
       MakeWindow(windows_, {"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100});
   const KnownWindow second =
       MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
   MoveCursor(Centre(first.rect));
   ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
 
@@ -286,7 +264,7 @@ TEST_F(CopyTest, AfterSpecifyHwndTheCopyIsOfTheTypedWindow) {
   PostMessageW(GetDlgItem(dialog, kOkId), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) && IsWindowEnabled(app_.Main()); }));
   ASSERT_TRUE(WaitForLabels(app_, MainSection(typed, 0)));
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
 
   PressWithCtrl('C');
 
