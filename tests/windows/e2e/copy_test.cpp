@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/contact_address.h"
@@ -78,6 +81,46 @@ class HeldClipboard {
 
  private:
   bool open_ = true;
+};
+
+// Another program that opens the clipboard with a window of its own, puts its text there
+// and then keeps it open without pumping messages, for up to holdFor or until Release().
+// Ended on every way out, a failed assertion too.
+class ClipboardHolder {
+ public:
+  ClipboardHolder(std::string text, Milliseconds holdFor)
+      : opened_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        thread_([this, text = std::move(text), holdFor] { Hold(text, holdFor); }) {}
+  ~ClipboardHolder() { Release(); }
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+  // Whether it holds the clipboard, once it has tried.
+  bool Opened() const {
+    return WaitForSingleObject(opened_.get(), 10'000) == WAIT_OBJECT_0 && holding_;
+  }
+  void Release() {
+    SetEvent(release_.get());
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Hold(const std::string& text, Milliseconds holdFor) {
+    const HWND window = CreateWindowExW(0, L"Static", L"clipboard holder", 0, 0, 0, 1, 1, nullptr,
+                                        nullptr, nullptr, nullptr);
+    const bool open = window != nullptr && OpenClipboard(window) != FALSE;
+    holding_ = open && PutOpenClipboardText(text);
+    SetEvent(opened_.get());
+    WaitForSingleObject(release_.get(), static_cast<DWORD>(holdFor.count()));
+    if (open) CloseClipboard();
+    if (window != nullptr) DestroyWindow(window);
+  }
+
+  UniqueHandle opened_;
+  UniqueHandle release_;
+  std::atomic<bool> holding_{false};
+  std::thread thread_;
 };
 
 // Ctrl held down around a press of key, as real keyboard input.
@@ -246,6 +289,53 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
   // And it left nothing open or locked: the next copy goes through.
   PressWithCtrl('C');
   EXPECT_EQ(WaitForNewClipboard("held by another program"), MainCopy(second, 0));
+}
+
+// A program that holds the clipboard without pumping made a plain OpenClipboard wait under
+// Wine until it let go (seconds). The inspector looks before it tries, so a copy costs at
+// most its short retry: it answers and tracks at once, and gives up without touching what
+// the holder put there.
+TEST_F(CopyTest, AClipboardHeldWithoutPumpingNeverFreezesTheInspector) {
+  const KnownWindow first =
+      MakeWindow(windows_, {"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100});
+  const KnownWindow second =
+      MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
+  ASSERT_TRUE(app_.Activate());
+  MoveCursor(Centre(first.rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
+
+  constexpr const char* kHeld = "held by a program that does not pump";
+  ClipboardHolder holder(kHeld, 5s);
+  ASSERT_TRUE(holder.Opened());
+  const auto pressed = Clock::now();
+  PressWithCtrl('C');
+  // Timer messages come only once the queue holds no input, so a report of the second
+  // window means the key has been dealt with.
+  MoveCursor(Centre(second.rect));
+  const bool tracking = WaitForLabels(app_, MainSection(second, 0), 3s);
+  const auto tracked = Clock::now();
+  DWORD_PTR result = 0;
+  const bool answered =
+      SendMessageTimeoutW(app_.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result) != 0;
+  const auto nullAnswered = Clock::now();
+  const auto since = [pressed](Clock::time_point then) {
+    return std::chrono::duration_cast<Milliseconds>(then - pressed);
+  };
+  std::printf(
+      "held-clipboard (no pumping): next window reported %lld ms after Ctrl+C, WM_NULL answered "
+      "%lld ms after it\n",
+      static_cast<long long>(since(tracked).count()),
+      static_cast<long long>(since(nullAnswered).count()));
+  EXPECT_TRUE(tracking);
+  EXPECT_TRUE(answered);
+  // The retry (about 100 ms), a tick and a report, with room for a busy machine; a freeze
+  // lasts as long as the holder, 5 s.
+  EXPECT_LE(since(tracked), 1000ms);
+
+  holder.Release();
+  EXPECT_EQ(ClipboardText(), kHeld) << "the copy wrote after it had given up";
+  EXPECT_FALSE(WaitUntil([] { return ClipboardText() != kHeld; }, 20 * kTick)) << ClipboardText();
+  ASSERT_TRUE(app_.Running());
 }
 
 // A typed handle pauses the tracking: the copy is of the window on show, wherever the
