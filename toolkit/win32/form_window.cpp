@@ -7,6 +7,7 @@
 
 #include "common/utf.h"
 #include "common/win32_handle.h"
+#include "toolkit/win32/shift_state.h"
 
 namespace vantrel::toolkit::win32 {
 namespace {
@@ -335,10 +336,7 @@ void FormWindow::OnTimer(UINT_PTR id) {
 }
 
 void FormWindow::OnButtonUp(std::int16_t button, UINT keys, POINT point) {
-  std::int16_t shift = 0;
-  if ((keys & MK_SHIFT) != 0) shift |= kShiftMask;
-  if ((keys & MK_CONTROL) != 0) shift |= kCtrlMask;
-  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  const std::int16_t shift = MouseShiftState(keys);
   // Labels take no mouse input of their own; the topmost one under the point gets the
   // event, in its own coordinates.
   for (const auto& child : children_) {

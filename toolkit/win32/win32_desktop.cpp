@@ -9,6 +9,7 @@
 
 #include "common/utf.h"
 #include "toolkit/win32/clipboard.h"
+#include "toolkit/win32/shift_state.h"
 
 namespace vantrel::toolkit::win32 {
 
@@ -155,13 +156,9 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   const auto it = std::find_if(entries.begin(), entries.end(),
                                [root](const Open::Entry& e) { return e.window->Handle() == root; });
   if (it == entries.end()) return false;
-  std::int16_t shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
-  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   Form& form = *it->form;
   const HandlerScope scope(*this);
-  return form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
+  return form.KeyDown(static_cast<std::int16_t>(message.wParam), KeyShiftState());
 }
 
 bool Win32Desktop::IsFormWindow(HWND window) const {
