@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "inspector/report_fields.h"
+#include "inspector/report_text.h"
+#include "inspector/titles.h"
 #include "inspector_fixture.h"
 
 namespace vantrel::testing {
@@ -172,6 +175,150 @@ TEST_F(KeyboardFocusMovesTest, AFocusMovedUpStaysThereWhenTheSectionOpensAgain) 
   ASSERT_EQ(Focused(), 1);
   form.Check1.UserClick();
   EXPECT_EQ(Focused(), 1);
+}
+
+using toolkit::kAltMask;
+using toolkit::kCtrlMask;
+
+enum class Effect { None, Pause, Menu };
+
+struct InspectorKey {
+  std::int16_t code;
+  std::int16_t shift;
+  Effect effect;
+};
+
+const InspectorKey kInspectorKeys[] = {
+    {toolkit::kKeyPause, 0, Effect::Pause},
+    {toolkit::kKeyP, kCtrlMask, Effect::Pause},
+    {toolkit::kKeyApps, 0, Effect::Menu},
+    {toolkit::kKeyF10, kShiftMask, Effect::Menu},
+    {toolkit::kKeyPause, kShiftMask, Effect::None},
+    {toolkit::kKeyPause, kCtrlMask, Effect::None},
+    {toolkit::kKeyPause, kAltMask, Effect::None},
+    {toolkit::kKeyP, 0, Effect::None},
+    {toolkit::kKeyP, kShiftMask, Effect::None},
+    {toolkit::kKeyP, kCtrlMask | kShiftMask, Effect::None},
+    {toolkit::kKeyP, kCtrlMask | kAltMask, Effect::None},  // AltGr+P may type a character
+    {toolkit::kKeyP, kAltMask, Effect::None},
+    {toolkit::kKeyF10, 0, Effect::None},  // the window menu's key, left to the system
+    {toolkit::kKeyF10, kCtrlMask, Effect::None},
+    {toolkit::kKeyF10, kAltMask, Effect::None},
+    {toolkit::kKeyF10, kShiftMask | kCtrlMask, Effect::None},
+    {toolkit::kKeyApps, kShiftMask, Effect::None},
+    {toolkit::kKeyApps, kCtrlMask, Effect::None},
+};
+
+// What a key may change, besides what it is for.
+struct Observed {
+  std::array<std::string, inspector::kLabel1Count> labels;
+  std::string title;
+  std::string pauseEntry;
+  std::int16_t paused;
+  std::string tag;
+  std::array<int, 3> boxes;
+  int clientHeight;
+  std::size_t popups;
+  int clipboardRequests;
+  bool operator==(const Observed&) const = default;
+};
+
+class InspectorKeysTest : public KeyboardTest {
+ protected:
+  Observed Observe() const {
+    return {Captions(),
+            form.Caption(),
+            form.mnuPause.Caption(),
+            Module1::Paused,
+            form.Timer1.Tag(),
+            {form.Check1.Value(), form.Check2.Value(), form.Check3.Value()},
+            form.ClientHeight(),
+            desktop.Popups().size(),
+            desktop.ClipboardRequests()};
+  }
+};
+
+// A pause key does what the menu's first entry does, twice resumes; a menu key opens the
+// menu at the client area's top-left corner; every other combination is left alone.
+TEST_F(InspectorKeysTest, PauseAndMenuKeysWithTheirExactModifiers) {
+  const WindowHandle shown = MakeWindow("Shown");
+  windows.SetCursor({550, 450});
+  Tick(3);
+  ASSERT_EQ(frmMain::ShownHandle(form.Label1[0]), shown.value);
+  windows.ClearLog();
+  const Observed start = Observe();
+
+  for (const InspectorKey& key : kInspectorKeys) {
+    SCOPED_TRACE(::testing::Message() << "key " << key.code << " shift " << key.shift);
+    const Observed before = Observe();
+    EXPECT_EQ(form.KeyDown(key.code, key.shift), key.effect != Effect::None) << "taken";
+    Observed expected = before;
+    switch (key.effect) {
+      case Effect::Pause:
+        expected.title = inspector::PausedTitle();
+        expected.pauseEntry = "Unpause";
+        expected.paused = Module1::kTrue;
+        break;
+      case Effect::Menu:
+        expected.popups = before.popups + 1;
+        break;
+      case Effect::None:
+        break;
+    }
+    EXPECT_TRUE(Observe() == expected);
+    if (key.effect == Effect::Menu) {
+      const auto& popup = desktop.Popups().back();
+      EXPECT_EQ(popup.form, &form);
+      EXPECT_EQ(popup.menu, &form.mnuMain);
+      ASSERT_TRUE(popup.at.has_value()) << "opened at the mouse";
+      EXPECT_EQ(popup.at->x, 0);
+      EXPECT_EQ(popup.at->y, 0);
+    }
+    if (key.effect == Effect::Pause) {
+      EXPECT_TRUE(form.KeyDown(key.code, key.shift));
+      expected.title = inspector::IdleTitle();
+      expected.pauseEntry = "Pause";
+      expected.paused = Module1::kFalse;
+      EXPECT_TRUE(Observe() == expected) << "a second press resumes";
+    }
+  }
+  EXPECT_EQ(windows.QueryCount(), 0u) << "no key reports anything";
+  EXPECT_EQ(Observe().labels, start.labels);
+}
+
+// The workflow the pause key is for: the report of the window under the mouse stays while
+// the mouse moves away, the boxes still redo it, and the copy is of it.
+TEST_F(InspectorKeysTest, PauseHoldsTheReportOfTheHoveredWindowWhileTheMouseMovesAway) {
+  const WindowHandle parent = MakeWindow("Parent", {}, {400, 300, 900, 700});
+  const WindowHandle hovered = MakeWindow("Hovered", parent, {500, 400, 700, 550});
+  const WindowHandle other = MakeWindow("Other", {}, {0, 600, 100, 700});
+  windows.SetCursor({550, 450});
+  Tick();
+  ASSERT_EQ(frmMain::ShownHandle(form.Label1[0]), hovered.value);
+
+  desktop.PressKey(form, toolkit::kKeyPause);
+  windows.SetCursor({50, 650});
+  Tick(30);
+  EXPECT_EQ(frmMain::ShownHandle(form.Label1[0]), hovered.value);
+  form.Check1.UserClick();
+  EXPECT_NE(form.Label1[11].Caption().find(std::to_string(parent.value)), std::string::npos)
+      << form.Label1[11].Caption();
+  desktop.PressKey(form, toolkit::kKeyC, kCtrlMask);
+  EXPECT_EQ(desktop.Clipboard(), inspector::ReportText(form));
+
+  desktop.PressKey(form, toolkit::kKeyP, kCtrlMask);
+  Tick();
+  EXPECT_EQ(frmMain::ShownHandle(form.Label1[0]), other.value);
+}
+
+TEST_F(InspectorKeysTest, WithTheHandleDialogOpenThePauseAndMenuKeysDoNothing) {
+  form.MenuCommand(inspector::kMnuLoadhWndId);
+  ASSERT_NE(form.HandleDialog(), nullptr);
+  const Observed before = Observe();
+  for (const InspectorKey& key : kInspectorKeys) {
+    EXPECT_FALSE(form.KeyDown(key.code, key.shift));
+  }
+  EXPECT_TRUE(Observe() == before);
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) {
   popups_.push_back({&form, &menu});
 }
 
+void HeadlessDesktop::PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) {
+  popups_.push_back({&form, &menu, at});
+}
+
 void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::string_view title) {
   messages_.push_back({std::string(prompt), style, std::string(title)});
 }

@@ -46,6 +46,8 @@ class HeadlessDesktop : public Desktop {
   struct Popup {
     const Form* form;
     const Menu* menu;
+    // The place in the form's client area; empty: at the mouse.
+    std::optional<TwipsPoint> at{};
   };
   struct Message {
     std::string prompt;
@@ -62,6 +64,7 @@ class HeadlessDesktop : public Desktop {
   void Unload(Form& form) override;
   bool IsOpen(const Form& form) const override;
   void PopupMenu(Form& form, Menu& menu) override;
+  void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   bool SetClipboardText(Form& form, std::string_view text) override;
 

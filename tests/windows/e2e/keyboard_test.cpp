@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "inspector/titles.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/expected_report.h"
 #include "tests/windows/e2e/test_windows.h"
@@ -172,6 +174,142 @@ TEST_F(KeyboardTest, ClosingASectionWithTheFocusInsideItMovesTheFocusUp) {
     toggled[static_cast<std::size_t>(c.focusAfter - 1)] =
         !before[static_cast<std::size_t>(c.focusAfter - 1)];
     EXPECT_EQ(Values(), toggled) << "Space went to another box than the one moved to";
+  }
+}
+
+struct KeyChord {
+  const char* name;
+  WORD key;
+  std::vector<WORD> held;
+};
+
+void Press(const KeyChord& chord) {
+  if (chord.held.empty()) {
+    PressKey(chord.key);
+  } else {
+    PressKey(chord.key, {chord.held.front()});
+  }
+}
+
+const KeyChord kPauseKeys[] = {{"Pause", VK_PAUSE, {}}, {"Ctrl+P", 'P', {VK_CONTROL}}};
+const KeyChord kMenuKeys[] = {{"Shift+F10", VK_F10, {VK_SHIFT}}, {"Menu key", VK_APPS, {}}};
+
+// The workflow of the pause key: point at a window, press it, move the mouse away, and
+// the report stays; the menu's first entry, or the key again, resumes.
+TEST_F(KeyboardTest, APauseKeyHoldsTheHoveredWindowsReportUntilPressedAgain) {
+  ASSERT_TRUE(app_.Activate());
+  for (const KeyChord& chord : kPauseKeys) {
+    SCOPED_TRACE(chord.name);
+    MoveCursor(Centre(probes_[0].rect));
+    ASSERT_TRUE(WaitForLabels(app_, MainSection(probes_[0], 0)));
+
+    Press(chord);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::PausedTitle(); }))
+        << app_.Title();
+    MoveCursor(Centre(probes_[1].rect));
+    // The one wait that must run out: the report stays on the first probe.
+    EXPECT_FALSE(
+        WaitUntil([&] { return app_.Label(0) != MainSection(probes_[0], 0).at(0); }, 20 * kTick))
+        << app_.Label(0);
+    EXPECT_TRUE(WaitForLabels(app_, MainSection(probes_[0], 0), kTick));
+
+    // The menu's first entry now resumes, as "Unpause" says. (Under Wine a menu's entries
+    // cannot be read from another process; the headless tests read the caption.)
+    PressKey(VK_APPS);
+    ASSERT_NE(WaitForTopLevel(app_.ProcessId(), L"#32768"), nullptr) << "no menu";
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::IdleTitle(); })) << app_.Title();
+    EXPECT_TRUE(WaitForLabels(app_, MainSection(probes_[1], 0))) << "tracking goes on";
+    ASSERT_TRUE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }));
+
+    // And the key itself pauses and resumes again.
+    Press(chord);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::PausedTitle(); }))
+        << app_.Title();
+    Press(chord);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::IdleTitle(); })) << app_.Title();
+    MoveCursor(Centre(probes_[0].rect));
+    EXPECT_TRUE(WaitForLabels(app_, MainSection(probes_[0], 0))) << "tracking goes on";
+  }
+}
+
+// Opened from the keyboard, the menu stands at the inspector's client area, wherever the
+// mouse is; Escape closes it, and the keys after it reach the inspector again (the release
+// of F10 must not have put the window into its menu mode).
+TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheInspector) {
+  ASSERT_TRUE(app_.Activate());
+  MoveCursor(Centre(probes_[1].rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(probes_[1], 0)));
+  for (const KeyChord& chord : kMenuKeys) {
+    SCOPED_TRACE(chord.name);
+    Press(chord);
+    const HWND menu = WaitForTopLevel(app_.ProcessId(), L"#32768");
+    ASSERT_NE(menu, nullptr) << "no menu";
+    const RECT place = WindowRectOf(menu);
+    const RECT client = ClientRectOnScreen(app_.Main());
+    EXPECT_EQ(place.left, client.left);
+    EXPECT_EQ(place.top, client.top);
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }));
+
+    PressKey(VK_PAUSE);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::PausedTitle(); }))
+        << "the key after the menu did not reach the inspector: " << app_.Title();
+    PressKey(VK_PAUSE);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::IdleTitle(); })) << app_.Title();
+  }
+}
+
+// Down to an entry and Enter, in a menu opened from the keyboard, does what a click on the
+// entry does; each on a fresh inspector.
+TEST(KeyboardMenuTest, EnterOnEachEntryDoesWhatAClickDoes) {
+  WindowThread windows;
+  const KnownWindow probe =
+      MakeWindow(windows, {"VantrelE2EKeysFirst", "first probe", 600, 250, 200, 100});
+  const KnownWindow other =
+      MakeWindow(windows, {"VantrelE2EKeysSecond", "second probe", 850, 420, 150, 120});
+  struct Entry {
+    const char* name;
+    int downs;  // the first Down selects the first entry
+  };
+  for (const Entry& entry : {Entry{"Pause", 1}, Entry{"Keep me on top", 2},
+                             Entry{"Specify hWnd...", 3}, Entry{"Exit", 4}}) {
+    SCOPED_TRACE(entry.name);
+    VantrelProcess app;
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.Activate());
+    MoveCursor(Centre(probe.rect));
+    ASSERT_TRUE(WaitForLabels(app, MainSection(probe, 0)));
+    ASSERT_TRUE(IsTopmost(app.Main()));
+
+    PressKey(VK_F10, {VK_SHIFT});
+    ASSERT_NE(WaitForTopLevel(app.ProcessId(), L"#32768"), nullptr) << "no menu";
+    for (int i = 0; i < entry.downs; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return PopupMenus(app.ProcessId()).empty(); }));
+
+    switch (entry.downs) {
+      case 1:
+        // Chosen while the mouse rests on another window: its report stays.
+        EXPECT_TRUE(WaitUntil([&] { return app.Title() == inspector::PausedTitle(); }))
+            << app.Title();
+        MoveCursor(Centre(other.rect));
+        EXPECT_FALSE(
+            WaitUntil([&] { return app.Label(0) != MainSection(probe, 0).at(0); }, 20 * kTick))
+            << app.Label(0);
+        break;
+      case 2:
+        EXPECT_TRUE(WaitUntil([&] { return !IsTopmost(app.Main()); }));
+        break;
+      case 3:
+        EXPECT_NE(WaitForTopLevel(app.ProcessId(), L"VantrelHandleEntry"), nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.Main()) == FALSE; }));
+        break;
+      default:
+        EXPECT_TRUE(app.WaitForExit(kReactTimeout));
+        break;
+    }
   }
 }
 
