@@ -155,11 +155,22 @@ std::string MainCopy(const KnownWindow& window, int parentCount) {
   return text;
 }
 
+const WindowArgs kFirstProbe{"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100};
+const WindowArgs kSecondProbe{"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120};
+
 class CopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(app_.Start());
     ASSERT_TRUE(PutClipboardText(kBefore));
+  }
+
+  KnownWindow MakeProbe(const WindowArgs& args) { return MakeWindow(windows_, args); }
+  // The inspector made the active window, then reporting the window the mouse moved onto.
+  ::testing::AssertionResult ActiveOver(const KnownWindow& window) const {
+    if (::testing::AssertionResult active = app_.Activate(); !active) return active;
+    MoveCursor(Centre(window.rect));
+    return WaitForLabels(app_, MainSection(window, 0));
   }
 
   // Waits until the clipboard holds something other than what it held before.
@@ -258,13 +269,9 @@ TEST_F(CopyTest, AnOpenParentSectionIsCopiedWithItsHeader) {
 // The test itself is the other program: it opens the clipboard and keeps it while the
 // user presses Ctrl+C in the inspector.
 TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspector) {
-  const KnownWindow first =
-      MakeWindow(windows_, {"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100});
-  const KnownWindow second =
-      MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
-  ASSERT_TRUE(app_.Activate());
-  MoveCursor(Centre(first.rect));
-  ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
+  const KnownWindow first = MakeProbe(kFirstProbe);
+  const KnownWindow second = MakeProbe(kSecondProbe);
+  ASSERT_TRUE(ActiveOver(first));
 
   ASSERT_NE(OpenClipboard(nullptr), FALSE);
   HeldClipboard held;
@@ -296,13 +303,9 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
 // most its short retry: it answers and tracks at once, and gives up without touching what
 // the holder put there.
 TEST_F(CopyTest, AClipboardHeldWithoutPumpingNeverFreezesTheInspector) {
-  const KnownWindow first =
-      MakeWindow(windows_, {"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100});
-  const KnownWindow second =
-      MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
-  ASSERT_TRUE(app_.Activate());
-  MoveCursor(Centre(first.rect));
-  ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
+  const KnownWindow first = MakeProbe(kFirstProbe);
+  const KnownWindow second = MakeProbe(kSecondProbe);
+  ASSERT_TRUE(ActiveOver(first));
 
   constexpr const char* kHeld = "held by a program that does not pump";
   ClipboardHolder holder(kHeld, 5s);
