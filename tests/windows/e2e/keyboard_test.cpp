@@ -261,6 +261,25 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheInspector) {
   }
 }
 
+// In the handle dialog the keys keep their ordinary meaning: the inspector behind it,
+// disabled, takes none of them.
+TEST_F(KeyboardTest, InTheHandleDialogThePauseKeysLeaveTheInspectorAlone) {
+  app_.Command(kLoadHandle);
+  const HWND dialog = WaitForTopLevel(app_.ProcessId(), L"VantrelHandleEntry");
+  ASSERT_NE(dialog, nullptr);
+  const HWND entry = GetDlgItem(dialog, kEntryId);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
+  ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == entry; }));
+
+  for (const KeyChord& chord : kPauseKeys) Press(chord);
+  // Input is handled in order: once the digit typed after them shows, they have been.
+  PressKey('1');
+  EXPECT_TRUE(WaitUntil([&] { return ChildText(dialog, kEntryId) == "1"; }))
+      << ChildText(dialog, kEntryId);
+  // (The title may meanwhile have turned from the startup title to the idle one.)
+  EXPECT_EQ(app_.Title().find("(PAUSED)"), std::string::npos) << app_.Title();
+}
+
 // Down to an entry and Enter, in a menu opened from the keyboard, does what a click on the
 // entry does; each on a fresh inspector.
 TEST(KeyboardMenuTest, EnterOnEachEntryDoesWhatAClickDoes) {
