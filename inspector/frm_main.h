@@ -21,15 +21,17 @@ class frmMain : public toolkit::Form {
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
 
-  // Writes the report about hWnd, and about its parents as the check boxes allow.
+  // window_report.cpp: writes the report about hWnd, and about its parents as the check
+  // boxes allow.
   void LoadHandle(WindowHandle hWnd);
-  // Pauses tracking, or resumes it.
+  // hover_tracking.cpp: pauses tracking, or resumes it (the menu's first entry, the Pause
+  // key and the handle dialog).
   void mnuPause_Click();
 
-  // The handle a handle label shows; 0 when it shows none.
+  // window_report.cpp: the handle a handle label shows; 0 when it shows none.
   static double ShownHandle(const toolkit::Label& label);
 
-  // The open handle entry dialog, or null.
+  // popup_menu.cpp: the open handle entry dialog, or null.
   frmLoad* HandleDialog() const;
 
   // The controls, in the order the form registers them.
@@ -47,23 +49,33 @@ class frmMain : public toolkit::Form {
   toolkit::Menu mnuMain;
 
  private:
+  // frm_main.cpp: the controls' handlers bound, and the start.
   void Form_Load();
+
+  // popup_menu.cpp: the right-button menu and the commands but Pause.
   void Form_MouseUp(const toolkit::MouseEvent& e);
-  void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
   void Label1_MouseUp(int index, const toolkit::MouseEvent& e);
   void Label2_MouseUp(int index, const toolkit::MouseEvent& e);
-  void Timer1_Timer();
-  void Check1_Click();
-  void Check2_Click();
-  void Check3_Click();
+  void ShowMenuOnRightButton(const toolkit::MouseEvent& e);
   void mnuOnTop_Click();
   void mnuLoadhWnd_Click();
   void mnuExit_Click();
 
-  void ShowMenuOnRightButton(const toolkit::MouseEvent& e);
+  // keyboard.cpp: the keys (copy, pause, menu).
+  void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
+
+  // hover_tracking.cpp: the tick that follows the mouse.
+  void Timer1_Timer();
+
+  // parent_sections.cpp: the check boxes that open the parent sections.
+  void Check1_Click();
+  void Check2_Click();
+  void Check3_Click();
   void PausedReload();
   void ToggleParentSection(const toolkit::CheckBox& box, int closedHeight, int openHeight,
                            void (frmMain::*openNext)());
+
+  // window_report.cpp: the report's parent count.
   std::int16_t CountParents(WindowHandle hWnd);
 
   window_system::WindowSystem& windows_;

@@ -1,4 +1,4 @@
-// Ctrl+C and Ctrl+Insert put the report in view on the clipboard.
+// The report in view as text, for the clipboard.
 #include "inspector/report_text.h"
 
 #include <algorithm>
@@ -99,16 +99,5 @@ std::string ReportText(const frmMain& form) {
 }
 
 }  // namespace inspector
-
-// Only Ctrl with C or Insert: with Alt too it may be AltGr typing a character, and Shift
-// makes it another shortcut.
-void frmMain::Form_KeyDown(std::int16_t& keyCode, std::int16_t shift) {
-  if (shift != toolkit::kCtrlMask) return;
-  if (keyCode != toolkit::kKeyC && keyCode != toolkit::kKeyInsert) return;
-  // A clipboard that another program keeps is given up on quietly: the report is still
-  // on screen, and the user can press the keys again.
-  desktop_.SetClipboardText(*this, inspector::ReportText(*this));
-  keyCode = 0;
-}
 
 }  // namespace vantrel

@@ -93,7 +93,16 @@ enum MouseButton : std::int16_t { kLeftButton = 1, kRightButton = 2, kMiddleButt
 enum ShiftMask : std::int16_t { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 
 // Key codes of key events, by the key's place rather than the character it types.
-enum KeyCode : std::int16_t { kKeyInsert = 0x2D, kKeyC = 0x43 };
+enum KeyCode : std::int16_t {
+  kKeyTab = 0x09,
+  kKeyPause = 0x13,
+  kKeySpace = 0x20,
+  kKeyInsert = 0x2D,
+  kKeyC = 0x43,
+  kKeyP = 0x50,
+  kKeyApps = 0x5D,  // the Menu key
+  kKeyF10 = 0x79,
+};
 
 struct MouseEvent {
   std::int16_t button = 0;

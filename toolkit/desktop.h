@@ -36,6 +36,9 @@ class Desktop {
   // Shows the menu's entries as a popup at the mouse position, with the platform's default
   // alignment and no default entry. The chosen entry reaches the form as MenuCommand.
   virtual void PopupMenu(Form& form, Menu& menu) = 0;
+  // The same with the menu's top-left corner at a place in the form's client area (twips):
+  // for a menu opened from the keyboard, when the mouse may be anywhere.
+  virtual void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) = 0;
   // Returns once the user has dismissed it.
   virtual void MsgBox(std::string_view prompt, unsigned style, std::string_view title) = 0;
   // Puts text on the clipboard as Unicode text in place of what it held, with the open

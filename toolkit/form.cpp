@@ -1,6 +1,38 @@
 #include "toolkit/form.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace vantrel::toolkit {
+namespace {
+
+// Where a control the keyboard can reach lies, and its place in the tab order.
+struct TabPlace {
+  TwipsRect box;
+  int tabIndex;
+};
+
+template <typename Kind>
+TabPlace PlaceOf(const Control& control) {
+  const auto& focusable = static_cast<const Kind&>(control);
+  return {focusable.Box(), focusable.TabIndex()};
+}
+
+// Empty for a control that never takes the focus.
+std::optional<TabPlace> TabPlaceOf(const Control& control) {
+  switch (control.Kind()) {
+    case ControlKind::CheckBox:
+      return PlaceOf<CheckBox>(control);
+    case ControlKind::TextBox:
+      return PlaceOf<TextBox>(control);
+    case ControlKind::CommandButton:
+      return PlaceOf<CommandButton>(control);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 Control::Control(Form& form, ControlKind kind, std::string name, int index, int controlId)
     : kind_(kind), name_(std::move(name)), index_(index), controlId_(controlId) {
@@ -30,6 +62,34 @@ bool Form::KeyDown(std::int16_t keyCode, std::int16_t shift) {
   if (!enabled_ || !onKeyDown) return false;
   onKeyDown(keyCode, shift);
   return keyCode == 0;
+}
+
+bool Form::InView(const TwipsRect& box) const {
+  return box.left < ClientWidth() && box.top < clientHeight_ && box.left + box.width > 0 &&
+         box.top + box.height > 0;
+}
+
+std::vector<Control*> Form::TabStops() const {
+  std::vector<Control*> stops;
+  for (Control* control : controls_) {
+    const std::optional<TabPlace> place = TabPlaceOf(*control);
+    if (place && InView(place->box)) stops.push_back(control);
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) {
+    return TabPlaceOf(*a)->tabIndex < TabPlaceOf(*b)->tabIndex;
+  });
+  return stops;
+}
+
+Control* Form::NearestTabStop(const Control& control) const {
+  const std::vector<Control*> stops = TabStops();
+  if (stops.empty()) return nullptr;
+  const std::optional<TabPlace> from = TabPlaceOf(control);
+  Control* nearest = stops.front();
+  for (Control* stop : stops) {
+    if (from && TabPlaceOf(*stop)->tabIndex < from->tabIndex) nearest = stop;
+  }
+  return nearest;
 }
 
 Control* Form::Find(std::string_view name, int index) const {

@@ -75,6 +75,17 @@ class Form : public Control {
   // A key from the platform; a disabled form ignores it. Returns whether a handler took it.
   bool KeyDown(std::int16_t keyCode, std::int16_t shift);
 
+  // Whether a box lies at least partly inside the client area. The keyboard reaches only
+  // controls in view: a control below the lower edge cannot be seen, so the user could not
+  // tell what a key does to it.
+  bool InView(const TwipsRect& box) const;
+  // The controls the keyboard reaches now: those with a tab index that lie in view, in tab
+  // order.
+  std::vector<Control*> TabStops() const;
+  // Where the focus goes from control once it has left the view: the tab stop nearest
+  // before it in tab order, else the first one; null when none is in view.
+  Control* NearestTabStop(const Control& control) const;
+
   // Every control of the form, in the order they were made: the order of its members.
   const std::vector<Control*>& Controls() const { return controls_; }
   // The control of that name (and index, for a member of a control array), or null.

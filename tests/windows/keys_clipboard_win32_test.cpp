@@ -181,6 +181,48 @@ TEST_F(KeysAndClipboardTest, TheActiveFormHearsKeysFirstAndATakenKeyGoesNoFurthe
   EXPECT_EQ(form.Text1.Text(), "193") << "the taken '2' typed nothing";
 }
 
+// The releases of the keys the box's window gets, recorded on its way in.
+std::vector<WPARAM>* releasesSeen = nullptr;
+WNDPROC boxProcedure = nullptr;
+LRESULT CALLBACK RecordReleases(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_KEYUP || message == WM_SYSKEYUP) && releasesSeen != nullptr) {
+    releasesSeen->push_back(wParam);
+  }
+  return CallWindowProcW(boxProcedure, window, message, wParam, lParam);
+}
+
+// A taken key goes no further, its release neither: a window's default handling acts on
+// some releases (that of F10 enters the window's menu mode) though it never saw the key go
+// down. System keys reach the form too, with what the form leaves going on to the system.
+TEST_F(KeysAndClipboardTest, ATakenKeysReleaseGoesNoFurtherAndSystemKeysReachTheForm) {
+  const HWND box = GetDlgItem(window, kTextId);
+  ASSERT_EQ(GetFocus(), box);
+  std::vector<WPARAM> releases;
+  releasesSeen = &releases;
+  boxProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordReleases)));
+  std::vector<std::pair<int, int>> heard;
+  form.onKeyDown = [&](std::int16_t& keyCode, std::int16_t shift) {
+    heard.emplace_back(keyCode, shift);
+    if (keyCode == '2' || (keyCode == kKeyF10 && shift == kShiftMask)) keyCode = 0;
+  };
+  int tick = 0;
+  form.onTick = [&] {
+    if (tick++ == 0) {
+      Press({{0, '1'}, {0, '2'}, {VK_SHIFT, VK_F10}, {0, '3'}});
+    } else if (form.Text1.Text() == "13" || tick > 250) {
+      desktop.Unload(form);  // the last key is in, or it never came
+    }
+  };
+  EXPECT_EQ(desktop.Run(), 0);
+  releasesSeen = nullptr;
+  EXPECT_EQ(form.Text1.Text(), "13");
+  EXPECT_EQ(heard,
+            (std::vector<std::pair<int, int>>{
+                {'1', 0}, {'2', 0}, {VK_SHIFT, kShiftMask}, {kKeyF10, kShiftMask}, {'3', 0}}));
+  EXPECT_EQ(releases, (std::vector<WPARAM>{'1', VK_SHIFT, '3'}));
+}
+
 TEST_F(KeysAndClipboardTest, ClipboardGetsTheTextAsUnicodeOwnedByTheForm) {
   const std::string text = "Zeile 1\r\n\xC3\x89t\xC3\xA9 \xE2\x9C\x93 \xF0\x9D\x84\x9E\t&&\r\n";
   ASSERT_TRUE(desktop.SetClipboardText(form, text));

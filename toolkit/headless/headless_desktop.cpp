@@ -1,8 +1,24 @@
 #include "toolkit/headless/headless_desktop.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "common/utf.h"
 
 namespace vantrel::toolkit::headless {
+
+KeyboardFocus::KeyboardFocus(Form& form) : form_(form) {
+  form_.Bind(this);
+}
+
+void KeyboardFocus::Changed(Property property) {
+  if (property != Property::ClientHeight || focus_ == nullptr) return;
+  const std::vector<Control*> stops = form_.TabStops();
+  if (std::find(stops.begin(), stops.end(), focus_) == stops.end()) {
+    focus_ = form_.NearestTabStop(*focus_);
+  }
+}
 
 HeadlessDesktop::HeadlessDesktop(std::function<WindowHandle(const Form&)> createWindow,
                                  std::function<void(const Form&)> destroyWindow)
@@ -13,15 +29,18 @@ void HeadlessDesktop::Show(Form& form, Form* owner) {
       form, owner,
       [this, &form] {
         form.AttachWindow(createWindow_ ? createWindow_(form) : WindowHandle{nextHandle_++});
-        return NoWindow{};
+        return std::make_unique<KeyboardFocus>(form);
       },
-      [this](const OpenForms<NoWindow>::Entry& entry) {
+      [this](const Open::Entry& entry) {
         shown_.push_back({entry.form, entry.owner});
+        const std::vector<Control*> stops = entry.form->TabStops();
+        entry.window->MoveTo(stops.empty() ? nullptr : stops.front());
       });
 }
 
 void HeadlessDesktop::Unload(Form& form) {
-  open_.Unload(form, [this](OpenForms<NoWindow>::Entry& closed) {
+  open_.Unload(form, [this](Open::Entry& closed) {
+    closed.window->Close();
     if (destroyWindow_) destroyWindow_(*closed.form);
     closed.form->AttachWindow(WindowHandle{});
     if (open_.Empty()) ended_ = true;
@@ -36,6 +55,10 @@ void HeadlessDesktop::PopupMenu(Form& form, Menu& menu) {
   popups_.push_back({&form, &menu});
 }
 
+void HeadlessDesktop::PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) {
+  popups_.push_back({&form, &menu, at});
+}
+
 void HeadlessDesktop::MsgBox(std::string_view prompt, unsigned style, std::string_view title) {
   messages_.push_back({std::string(prompt), style, std::string(title)});
 }
@@ -46,6 +69,37 @@ bool HeadlessDesktop::SetClipboardText(Form& form, std::string_view text) {
   if (clipboardHeld_ || !IsOpen(form)) return false;
   clipboard_ = std::string(text);
   return true;
+}
+
+const Control* HeadlessDesktop::Focus(const Form& form) const {
+  const Open::Entry* entry = open_.Find(form);
+  return entry != nullptr ? entry->window->Get() : nullptr;
+}
+
+void HeadlessDesktop::PressKey(Form& form, std::int16_t keyCode, std::int16_t shift) {
+  Open::Entry* entry = open_.Find(form);
+  if (entry == nullptr || !form.Enabled() || form.KeyDown(keyCode, shift)) return;
+  // The form's handler may have closed it.
+  entry = open_.Find(form);
+  if (entry == nullptr) return;
+  KeyboardFocus& focus = *entry->window;
+  if (keyCode == kKeyTab && (shift == 0 || shift == kShiftMask)) {
+    const std::vector<Control*> stops = form.TabStops();
+    if (stops.empty()) return;
+    const auto at = std::find(stops.begin(), stops.end(), focus.Get());
+    const auto count = static_cast<std::ptrdiff_t>(stops.size());
+    const std::ptrdiff_t step = shift == 0 ? 1 : -1;
+    // From no focus, Tab goes to the first stop and Shift+Tab to the last.
+    const std::ptrdiff_t from = at != stops.end() ? at - stops.begin() : (shift == 0 ? -1 : 0);
+    const std::ptrdiff_t next = (from + step + count) % count;
+    focus.MoveTo(stops[static_cast<std::size_t>(next)]);
+  } else if (keyCode == kKeySpace && shift == 0 && focus.Get() != nullptr) {
+    Control& focused = *focus.Get();
+    if (focused.Kind() == ControlKind::CheckBox) static_cast<CheckBox&>(focused).UserClick();
+    if (focused.Kind() == ControlKind::CommandButton) {
+      static_cast<CommandButton&>(focused).RaiseClick();
+    }
+  }
 }
 
 namespace {

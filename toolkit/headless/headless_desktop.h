@@ -3,7 +3,9 @@
 // functions below.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,28 @@
 #include "toolkit/open_forms.h"
 
 namespace vantrel::toolkit::headless {
+
+// An open form's keyboard focus, on its first tab stop once it is shown and moved off any
+// control that leaves the view as the form's height changes, as a real desktop does.
+class KeyboardFocus : public Binding {
+ public:
+  // Binds the form while it is open.
+  explicit KeyboardFocus(Form& form);
+  // Leaves the form alone, which may be gone already; Close() unbinds a form still there.
+  ~KeyboardFocus() override = default;
+  KeyboardFocus(const KeyboardFocus&) = delete;
+  KeyboardFocus& operator=(const KeyboardFocus&) = delete;
+
+  void Close() { form_.Bind(nullptr); }
+
+  Control* Get() const { return focus_; }
+  void MoveTo(Control* control) { focus_ = control; }
+  void Changed(Property property) override;
+
+ private:
+  Form& form_;
+  Control* focus_ = nullptr;
+};
 
 class HeadlessDesktop : public Desktop {
  public:
@@ -22,6 +46,8 @@ class HeadlessDesktop : public Desktop {
   struct Popup {
     const Form* form;
     const Menu* menu;
+    // The place in the form's client area; empty: at the mouse.
+    std::optional<TwipsPoint> at{};
   };
   struct Message {
     std::string prompt;
@@ -38,6 +64,7 @@ class HeadlessDesktop : public Desktop {
   void Unload(Form& form) override;
   bool IsOpen(const Form& form) const override;
   void PopupMenu(Form& form, Menu& menu) override;
+  void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   bool SetClipboardText(Form& form, std::string_view text) override;
 
@@ -50,6 +77,14 @@ class HeadlessDesktop : public Desktop {
   // destroys): the form is unloaded, as a real desktop does.
   void DestroyFromOutside(Form& form) { Unload(form); }
 
+  // The control with the keyboard focus in the open form; null when none has it.
+  const Control* Focus(const Form& form) const;
+  // The user presses a key while the form is the active window. As on a real desktop, the
+  // form hears it first; a key it leaves goes to the focused control's keyboard handling:
+  // Tab and Shift+Tab move the focus through the form's tab stops, Space clicks the focused
+  // check box or button. A disabled form takes no keys.
+  void PressKey(Form& form, std::int16_t keyCode, std::int16_t shift = 0);
+
   // What the clipboard holds as text; empty while it holds none.
   const std::optional<std::string>& Clipboard() const { return clipboard_; }
   // Another program opens the clipboard and keeps it, or lets it go.
@@ -61,7 +96,8 @@ class HeadlessDesktop : public Desktop {
   std::function<WindowHandle(const Form&)> createWindow_;
   std::function<void(const Form&)> destroyWindow_;
   std::int32_t nextHandle_ = 0x20000;
-  OpenForms<NoWindow> open_;
+  using Open = OpenForms<std::unique_ptr<KeyboardFocus>>;
+  Open open_;
   std::vector<Shown> shown_;
   std::vector<Popup> popups_;
   std::vector<Message> messages_;

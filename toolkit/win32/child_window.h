@@ -25,6 +25,8 @@ class ChildWindow : public Binding {
 
   Control& GetControl() const { return control_; }
   HWND Handle() const { return window_; }
+  // The control's box in the form's client area, in twips.
+  const TwipsRect& Box() const { return box_; }
   // The place in the form's client area, in pixels at the form's DPI.
   const RECT& Place() const { return place_; }
   // Moves the window to its box at the form's current DPI.

@@ -72,6 +72,10 @@ bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) 
 
   for (int attempt = 0; attempt < retry.attempts; ++attempt) {
     if (attempt > 0) Sleep(retry.pauseMs);
+    // Under Wine, OpenClipboard while a window of another program has the clipboard open
+    // waits until that program lets go, seconds if it does not pump messages; so it is
+    // tried only while no window holds it. (Held without a window, it fails at once.)
+    if (GetOpenClipboardWindow() != nullptr) continue;
     const OpenedClipboard clipboard(owner);
     if (!clipboard.IsOpen()) continue;
     if (EmptyClipboard() == FALSE) return false;

@@ -8,7 +8,7 @@
 namespace vantrel::toolkit::win32 {
 
 // How long to wait for a clipboard that another program has open: it is tried this many
-// times, this far apart, and then left alone.
+// times, this far apart, and then left alone; the thread is never held up for longer.
 struct ClipboardRetry {
   int attempts = 10;
   DWORD pauseMs = 10;

@@ -7,6 +7,7 @@
 
 #include "common/utf.h"
 #include "common/win32_handle.h"
+#include "toolkit/win32/shift_state.h"
 
 namespace vantrel::toolkit::win32 {
 namespace {
@@ -60,6 +61,7 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
   }
   font_ = MakeFont(design.font, dpi_);
   CreateChildren(instance);
+  KeepKeyboardInView();
   ApplyFont();
 
   for (std::size_t i = 0; i < timers_.size(); ++i) {
@@ -181,13 +183,43 @@ ChildWindow* FormWindow::FindChild(HWND window) const {
   return nullptr;
 }
 
+HWND FormWindow::WindowOf(const Control* control) const {
+  for (const auto& child : children_) {
+    if (&child->GetControl() == control) return child->Handle();
+  }
+  return nullptr;
+}
+
 HWND FormWindow::FirstTabStop() const {
   for (const auto& child : children_) {
-    if (child->Focusable() && IsWindowEnabled(child->Handle())) {
+    if (child->Focusable() && form_->InView(child->Box()) && IsWindowEnabled(child->Handle())) {
       return child->Handle();
     }
   }
   return nullptr;
+}
+
+void FormWindow::KeepKeyboardInView() {
+  for (const auto& child : children_) {
+    if (!child->Focusable()) continue;
+    const LONG_PTR style = GetWindowLongPtrW(child->Handle(), GWL_STYLE);
+    const LONG_PTR wanted =
+        form_->InView(child->Box()) ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP};
+    if (wanted != style) SetWindowLongPtrW(child->Handle(), GWL_STYLE, wanted);
+  }
+  // An inactive window gets its focus back from here.
+  if (savedFocus_ != nullptr) savedFocus_ = InViewFocus(savedFocus_);
+  if (const HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) {
+    const HWND target = InViewFocus(focus);
+    // With no control in view the form itself keeps the keys.
+    if (target != focus) SetFocus(target != nullptr ? target : hwnd_);
+  }
+}
+
+HWND FormWindow::InViewFocus(HWND focus) const {
+  const ChildWindow* child = FindChild(focus);
+  if (child == nullptr || !child->Focusable() || form_->InView(child->Box())) return focus;
+  return WindowOf(form_->NearestTabStop(child->GetControl()));
 }
 
 void FormWindow::FormChanged(Property property) {
@@ -205,6 +237,7 @@ void FormWindow::FormChanged(Property property) {
       GetWindowRect(hwnd_, &current);
       SetWindowPos(hwnd_, nullptr, 0, 0, current.right - current.left, OuterSize().cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      KeepKeyboardInView();
       break;
     }
     default:
@@ -303,10 +336,7 @@ void FormWindow::OnTimer(UINT_PTR id) {
 }
 
 void FormWindow::OnButtonUp(std::int16_t button, UINT keys, POINT point) {
-  std::int16_t shift = 0;
-  if ((keys & MK_SHIFT) != 0) shift |= kShiftMask;
-  if ((keys & MK_CONTROL) != 0) shift |= kCtrlMask;
-  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  const std::int16_t shift = MouseShiftState(keys);
   // Labels take no mouse input of their own; the topmost one under the point gets the
   // event, in its own coordinates.
   for (const auto& child : children_) {

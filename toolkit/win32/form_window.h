@@ -97,7 +97,14 @@ class FormWindow {
   SIZE OuterSize() const;
   RECT OuterRectAt(POINT clientOrigin) const;
   ChildWindow* FindChild(HWND window) const;
+  // The window of a control, or null.
+  HWND WindowOf(const Control* control) const;
   HWND FirstTabStop() const;
+  // Tab and Shift+Tab stop only at controls in view, and the focus never stays on one that
+  // has left the view: Space would tick a box the user cannot see.
+  void KeepKeyboardInView();
+  // The focus, or the focus to come back to, moved off a control out of view.
+  HWND InViewFocus(HWND focus) const;
 
   FormHost& host_;
   Form* form_;  // null once closed

@@ -8,6 +8,7 @@
 
 #include "common/utf.h"
 #include "toolkit/win32/clipboard.h"
+#include "toolkit/win32/shift_state.h"
 
 namespace vantrel::toolkit::win32 {
 
@@ -15,7 +16,9 @@ namespace vantrel::toolkit::win32 {
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
               kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
 // So are its key codes.
-static_assert(kKeyC == 'C' && kKeyInsert == VK_INSERT);
+static_assert(kKeyTab == VK_TAB && kKeyPause == VK_PAUSE && kKeySpace == VK_SPACE &&
+              kKeyInsert == VK_INSERT && kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS &&
+              kKeyF10 == VK_F10);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
@@ -99,6 +102,21 @@ bool Win32Desktop::IsOpen(const Form& form) const {
 }
 
 void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  TrackMenu(form, menu, cursor);
+}
+
+void Win32Desktop::PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) {
+  const Open::Entry* entry = open_.Find(form);
+  if (entry == nullptr) return;
+  const UINT dpi = entry->window->Dpi();
+  POINT place{TwipsToPixels(at.x, dpi), TwipsToPixels(at.y, dpi)};
+  ClientToScreen(entry->window->Handle(), &place);
+  TrackMenu(form, menu, place);
+}
+
+void Win32Desktop::TrackMenu(Form& form, const Menu& menu, POINT screen) {
   const Open::Entry* entry = open_.Find(form);
   if (entry == nullptr) return;
   const UniqueMenu popup(CreatePopupMenu());
@@ -112,12 +130,10 @@ void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
     AppendMenuW(popup.get(), flags, static_cast<UINT_PTR>(item->CommandId()),
                 ToWide(item->Caption()).c_str());
   }
-  POINT cursor{};
-  GetCursorPos(&cursor);
   // Default alignment, left button, no default entry; the choice comes back here rather
   // than as a WM_COMMAND.
   const int command = static_cast<int>(TrackPopupMenu(
-      popup.get(), TPM_RETURNCMD, cursor.x, cursor.y, 0, entry->window->Handle(), nullptr));
+      popup.get(), TPM_RETURNCMD, screen.x, screen.y, 0, entry->window->Handle(), nullptr));
   // The menu's own message loop may have seen the form close.
   if (command != 0 && IsOpen(form)) form.MenuCommand(command);
 }
@@ -135,20 +151,28 @@ bool Win32Desktop::SetClipboardText(Form& form, std::string_view text) {
 }
 
 bool Win32Desktop::PreviewKey(const MSG& message) {
-  // Keys pressed with Alt alone come as WM_SYSKEYDOWN and stay the system's.
-  if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
+  const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+  // Were the release of a taken key dispatched, the window's default handling could act on
+  // a key it never saw go down: the release of F10 puts a window into its menu mode, which
+  // swallows the keys after it.
+  if (up && takenKey_ != 0 && message.wParam == takenKey_) {
+    takenKey_ = 0;
+    return true;
+  }
+  // System keys too (F10, and keys with Alt held): what the form leaves goes on to the
+  // system, Alt+F4 and the window menu included.
+  if (!down || message.hwnd == nullptr) return false;
   const HWND root = GetAncestor(message.hwnd, GA_ROOT);
   const auto& entries = open_.Entries();
   const auto it = std::find_if(entries.begin(), entries.end(),
                                [root](const Open::Entry& e) { return e.window->Handle() == root; });
   if (it == entries.end()) return false;
-  std::int16_t shift = 0;
-  if (GetKeyState(VK_SHIFT) < 0) shift |= kShiftMask;
-  if (GetKeyState(VK_CONTROL) < 0) shift |= kCtrlMask;
-  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   Form& form = *it->form;
   const HandlerScope scope(*this);
-  return form.KeyDown(static_cast<std::int16_t>(message.wParam), shift);
+  const bool taken = form.KeyDown(static_cast<std::int16_t>(message.wParam), KeyShiftState());
+  takenKey_ = taken ? message.wParam : 0;
+  return taken;
 }
 
 bool Win32Desktop::IsFormWindow(HWND window) const {

@@ -35,6 +35,7 @@ class Win32Desktop : public Desktop, private FormHost {
   void Unload(Form& form) override;
   bool IsOpen(const Form& form) const override;
   void PopupMenu(Form& form, Menu& menu) override;
+  void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   bool SetClipboardText(Form& form, std::string_view text) override;
 
@@ -53,7 +54,10 @@ class Win32Desktop : public Desktop, private FormHost {
   bool IsFormWindow(HWND window) const;
   // Offers a key that goes down in a form's window to the form first; true when the form
   // took it, and the message is then neither dispatched nor translated into a character.
+  // The key's release goes no further either.
   bool PreviewKey(const MSG& message);
+  // The popup with its top-left corner at a screen point.
+  void TrackMenu(Form& form, const Menu& menu, POINT screen);
 
   HINSTANCE instance_;
   DpiApi dpi_;
@@ -64,6 +68,8 @@ class Win32Desktop : public Desktop, private FormHost {
   // outermost handler has returned.
   std::vector<std::unique_ptr<FormWindow>> closed_;
   int handlerDepth_ = 0;
+  // The key a form took last, until its release has been swallowed; 0 for none.
+  WPARAM takenKey_ = 0;
 };
 
 }  // namespace vantrel::toolkit::win32

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,17 +83,49 @@ class HeldClipboard {
   bool open_ = true;
 };
 
+// Another program that opens the clipboard with a window of its own, puts its text there
+// and then keeps it open without pumping messages, for up to holdFor or until Release().
+// Ended on every way out, a failed assertion too.
+class ClipboardHolder {
+ public:
+  ClipboardHolder(std::string text, Milliseconds holdFor)
+      : opened_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+        thread_([this, text = std::move(text), holdFor] { Hold(text, holdFor); }) {}
+  ~ClipboardHolder() { Release(); }
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+  // Whether it holds the clipboard, once it has tried.
+  bool Opened() const {
+    return WaitForSingleObject(opened_.get(), 10'000) == WAIT_OBJECT_0 && holding_;
+  }
+  void Release() {
+    SetEvent(release_.get());
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Hold(const std::string& text, Milliseconds holdFor) {
+    const HWND window = CreateWindowExW(0, L"Static", L"clipboard holder", 0, 0, 0, 1, 1, nullptr,
+                                        nullptr, nullptr, nullptr);
+    const bool open = window != nullptr && OpenClipboard(window) != FALSE;
+    holding_ = open && PutOpenClipboardText(text);
+    SetEvent(opened_.get());
+    WaitForSingleObject(release_.get(), static_cast<DWORD>(holdFor.count()));
+    if (open) CloseClipboard();
+    if (window != nullptr) DestroyWindow(window);
+  }
+
+  UniqueHandle opened_;
+  UniqueHandle release_;
+  std::atomic<bool> holding_{false};
+  std::thread thread_;
+};
+
 // Ctrl held down around a press of key, as real keyboard input.
 void PressWithCtrl(WORD key) {
-  std::array<INPUT, 4> inputs{};
-  const std::array<std::pair<WORD, DWORD>, 4> strokes{
-      {{VK_CONTROL, 0}, {key, 0}, {key, KEYEVENTF_KEYUP}, {VK_CONTROL, KEYEVENTF_KEYUP}}};
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = strokes[i].first;
-    inputs[i].ki.dwFlags = strokes[i].second;
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  PressKey(key, {VK_CONTROL});
 }
 
 std::string Trimmed(const std::string& text) {
@@ -121,6 +155,9 @@ std::string MainCopy(const KnownWindow& window, int parentCount) {
   return text;
 }
 
+const WindowArgs kFirstProbe{"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100};
+const WindowArgs kSecondProbe{"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120};
+
 class CopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,17 +165,12 @@ class CopyTest : public ::testing::Test {
     ASSERT_TRUE(PutClipboardText(kBefore));
   }
 
-  // Clicks the middle of the inspector's title bar, as a user makes it the active window.
-  ::testing::AssertionResult Activate() const {
-    const RECT outer = WindowRectOf(app_.Main());
-    const RECT client = ClientRectOnScreen(app_.Main());
-    Click(POINT{(client.left + client.right) / 2, (outer.top + client.top) / 2}, Button::Left);
-    if (WaitUntil([&] { return GetForegroundWindow() == app_.Main(); })) {
-      return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "the inspector is not the active window after a click on its title bar; "
-           << DescribeCursor() << "; foreground: " << ClassOf(GetForegroundWindow());
+  KnownWindow MakeProbe(const WindowArgs& args) { return MakeWindow(windows_, args); }
+  // The inspector made the active window, then reporting the window the mouse moved onto.
+  ::testing::AssertionResult ActiveOver(const KnownWindow& window) const {
+    if (::testing::AssertionResult active = app_.Activate(); !active) return active;
+    MoveCursor(Centre(window.rect));
+    return WaitForLabels(app_, MainSection(window, 0));
   }
 
   // Waits until the clipboard holds something other than what it held before.
@@ -188,7 +220,7 @@ TEST_F(CopyTest, CtrlCAndCtrlInsertCopyTheReportOfTheWindowUnderTheCursorLive) {
   ASSERT_NE(second.handle, nullptr);
   // Past the warm-up, so the title stays as it is unless the copy changed it.
   ASSERT_TRUE(WaitUntil([&] { return app_.Title() == IdleTitle(); }, 15s)) << app_.Title();
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
 
   struct Case {
     const KnownWindow* hovered;
@@ -223,7 +255,7 @@ TEST_F(CopyTest, AnOpenParentSectionIsCopiedWithItsHeader) {
   ASSERT_NE(child.handle, nullptr);
   DWORD_PTR result = 0;
   SendMessageTimeoutW(app_.Control(kCheck1), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
   MoveCursor(Centre(child.rect));
   ASSERT_TRUE(WaitForLabels(app_, Merge({MainSection(child, 1), ParentLevel(1, &parent)})));
 
@@ -237,13 +269,9 @@ TEST_F(CopyTest, AnOpenParentSectionIsCopiedWithItsHeader) {
 // The test itself is the other program: it opens the clipboard and keeps it while the
 // user presses Ctrl+C in the inspector.
 TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspector) {
-  const KnownWindow first =
-      MakeWindow(windows_, {"VantrelE2ECopyFirst", "first probe", 600, 250, 200, 100});
-  const KnownWindow second =
-      MakeWindow(windows_, {"VantrelE2ECopySecond", "second probe", 850, 420, 150, 120});
-  ASSERT_TRUE(Activate());
-  MoveCursor(Centre(first.rect));
-  ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
+  const KnownWindow first = MakeProbe(kFirstProbe);
+  const KnownWindow second = MakeProbe(kSecondProbe);
+  ASSERT_TRUE(ActiveOver(first));
 
   ASSERT_NE(OpenClipboard(nullptr), FALSE);
   HeldClipboard held;
@@ -270,6 +298,49 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
   EXPECT_EQ(WaitForNewClipboard("held by another program"), MainCopy(second, 0));
 }
 
+// A program that holds the clipboard without pumping made a plain OpenClipboard wait under
+// Wine until it let go (seconds). The inspector looks before it tries, so a copy costs at
+// most its short retry: it answers and tracks at once, and gives up without touching what
+// the holder put there.
+TEST_F(CopyTest, AClipboardHeldWithoutPumpingNeverFreezesTheInspector) {
+  const KnownWindow first = MakeProbe(kFirstProbe);
+  const KnownWindow second = MakeProbe(kSecondProbe);
+  ASSERT_TRUE(ActiveOver(first));
+
+  constexpr const char* kHeld = "held by a program that does not pump";
+  ClipboardHolder holder(kHeld, 5s);
+  ASSERT_TRUE(holder.Opened());
+  const auto pressed = Clock::now();
+  PressWithCtrl('C');
+  // Timer messages come only once the queue holds no input, so a report of the second
+  // window means the key has been dealt with.
+  MoveCursor(Centre(second.rect));
+  const bool tracking = WaitForLabels(app_, MainSection(second, 0), 3s);
+  const auto tracked = Clock::now();
+  DWORD_PTR result = 0;
+  const bool answered =
+      SendMessageTimeoutW(app_.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result) != 0;
+  const auto nullAnswered = Clock::now();
+  const auto since = [pressed](Clock::time_point then) {
+    return std::chrono::duration_cast<Milliseconds>(then - pressed);
+  };
+  std::printf(
+      "held-clipboard (no pumping): next window reported %lld ms after Ctrl+C, WM_NULL answered "
+      "%lld ms after it\n",
+      static_cast<long long>(since(tracked).count()),
+      static_cast<long long>(since(nullAnswered).count()));
+  EXPECT_TRUE(tracking);
+  EXPECT_TRUE(answered);
+  // The retry (about 100 ms), a tick and a report, with room for a busy machine; a freeze
+  // lasts as long as the holder, 5 s.
+  EXPECT_LE(since(tracked), 1000ms);
+
+  holder.Release();
+  EXPECT_EQ(ClipboardText(), kHeld) << "the copy wrote after it had given up";
+  EXPECT_FALSE(WaitUntil([] { return ClipboardText() != kHeld; }, 20 * kTick)) << ClipboardText();
+  ASSERT_TRUE(app_.Running());
+}
+
 // A typed handle pauses the tracking: the copy is of the window on show, wherever the
 // mouse is.
 TEST_F(CopyTest, AfterSpecifyHwndTheCopyIsOfTheTypedWindow) {
@@ -286,7 +357,7 @@ TEST_F(CopyTest, AfterSpecifyHwndTheCopyIsOfTheTypedWindow) {
   PostMessageW(GetDlgItem(dialog, kOkId), BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog) && IsWindowEnabled(app_.Main()); }));
   ASSERT_TRUE(WaitForLabels(app_, MainSection(typed, 0)));
-  ASSERT_TRUE(Activate());
+  ASSERT_TRUE(app_.Activate());
 
   PressWithCtrl('C');
 

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
 
 #include "common/utf.h"
+#include "inspector/report_fields.h"
 #include "tests/windows/support/linux_process.h"
 #include "toolkit/win32/win32_resources.h"
 
@@ -242,13 +244,19 @@ void Click(POINT point, Button button) {
   SendInputs(inputs);
 }
 
-void PressKey(WORD virtualKey) {
-  std::array<INPUT, 2> inputs{};
-  for (INPUT& input : inputs) {
+void PressKey(WORD virtualKey, std::initializer_list<WORD> held) {
+  std::vector<INPUT> inputs;
+  const auto stroke = [&inputs](WORD key, DWORD flags) {
+    INPUT input{};
     input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-  }
-  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  for (const WORD modifier : held) stroke(modifier, 0);
+  stroke(virtualKey, 0);
+  stroke(virtualKey, KEYEVENTF_KEYUP);
+  for (auto it = std::rbegin(held); it != std::rend(held); ++it) stroke(*it, KEYEVENTF_KEYUP);
   SendInputs(inputs);
 }
 
@@ -320,6 +328,27 @@ std::filesystem::path ProgramPath() {
 
 std::string VantrelProcess::Label(int index) const {
   return ChildText(main_, LabelId(index));
+}
+
+::testing::AssertionResult VantrelProcess::Activate() const {
+  const RECT outer = WindowRectOf(main_);
+  const RECT client = ClientRectOnScreen(main_);
+  Click(POINT{(client.left + client.right) / 2, (outer.top + client.top) / 2}, Button::Left);
+  // A paused inspector reports nothing new; its window is then all there is to see.
+  const bool tracking = Title().find("(PAUSED)") == std::string::npos;
+  const std::string ownReport = std::string(inspector::kHandlePrefix) + HandleNumber(main_);
+  if (WaitUntil([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        const bool moving = !GetGUIThreadInfo(guiThreadId_, &info) ||
+                            (info.flags & GUI_INMOVESIZE) != 0 || info.hwndCapture != nullptr;
+        return GetForegroundWindow() == main_ && !moving && (!tracking || Label(0) == ownReport);
+      })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the click on the inspector's title bar was not taken; " << DescribeCursor()
+         << "; foreground: " << ClassOf(GetForegroundWindow()) << "; label 0: " << Label(0);
 }
 
 HWND VantrelProcess::Focus() const {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,8 +114,9 @@ std::string DescribeCursor();
 enum class Button { Left, Right };
 // A real click at point: the cursor moves there, then the button goes down and up.
 void Click(POINT point, Button button);
-// A real key press and release, delivered to whichever window has the keyboard focus.
-void PressKey(WORD virtualKey);
+// A real key press and release, delivered to whichever window has the keyboard focus,
+// with the modifier keys held down around it.
+void PressKey(WORD virtualKey, std::initializer_list<WORD> held = {});
 // WM_COMMAND from a menu entry.
 void PostCommand(HWND window, int id);
 // Characters as typed: one WM_CHAR per UTF-16 unit, sent so each is handled before the next.
@@ -144,6 +146,12 @@ class VantrelProcess {
   HANDLE Process() const { return process_.Process(); }
   DWORD ProcessId() const { return process_.Id(); }
   HWND Main() const { return main_; }
+
+  // Clicks the middle of the inspector's title bar, as a user makes it the active window,
+  // and waits until the click has been taken: the inspector is the foreground window and
+  // reports its own window, which the cursor is over. A test that moves the mouse on before
+  // then may find the click taken over the window it moved to.
+  ::testing::AssertionResult Activate() const;
 
   std::string Title() const { return TextOf(main_); }
   std::string Label(int index) const;

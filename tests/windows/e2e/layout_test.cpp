@@ -153,9 +153,17 @@ TEST_F(InspectorWindowTest, ControlRectanglesScaleWithTheDpi) {
   }
 }
 
+// With every section open, so that all three boxes are in view: Tab reaches only those
+// (tests/windows/e2e/keyboard_test.cpp has the other section states).
 TEST_F(InspectorWindowTest, FocusStartsOnCheck1AndTabCyclesTheBoxes) {
   ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == app_.Control(kCheck1); }))
       << "focus is on control " << GetDlgCtrlID(app_.Focus());
+  for (const int box : {kCheck3, kCheck2, kCheck1}) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(app_.Control(box), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
+  }
+  // A click gives its box the focus.
+  ASSERT_EQ(app_.Focus(), app_.Control(kCheck1));
   for (const int next : {kCheck2, kCheck3, kCheck1}) {
     PostKey(VK_TAB);
     EXPECT_TRUE(WaitUntil([&] { return app_.Focus() == app_.Control(next); }))
