@@ -167,6 +167,18 @@ UINT ExpectedDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
+std::vector<std::uint32_t> SettledPixels(const RECT& rect) {
+  std::vector<std::uint32_t> last = CaptureScreen(rect);
+  int same = 0;
+  const bool settled = WaitUntil([&] {
+    std::vector<std::uint32_t> now = CaptureScreen(rect);
+    same = now == last ? same + 1 : 0;
+    last = std::move(now);
+    return same >= 5;
+  });
+  return settled ? last : std::vector<std::uint32_t>{};
+}
+
 void MoveCursor(POINT point) {
   SetCursorPos(point.x, point.y);
 }

@@ -104,6 +104,8 @@ toolkit::win32::UniqueFont InspectorFont(UINT dpi);
 int TextWidth(std::string_view utf8, UINT dpi);
 // The screen's pixels in rect (screen coordinates), row by row, as 0x00RRGGBB.
 std::vector<std::uint32_t> CaptureScreen(const RECT& rect);
+// The same once they have stopped changing; empty if they keep changing.
+std::vector<std::uint32_t> SettledPixels(const RECT& rect);
 
 // --- input ---
 
