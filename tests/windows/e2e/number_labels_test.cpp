@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/utf.h"
 #include "inspector/report_fields.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/expected_report.h"
@@ -166,7 +167,7 @@ std::vector<std::uint32_t> Drawn(const std::string& text, SIZE size, UINT dpi, b
     FillRect(dc.get(), &rect, GetSysColorBrush(COLOR_BTNFACE));
     SetTextColor(dc.get(), GetSysColor(COLOR_WINDOWTEXT));
     SetBkMode(dc.get(), TRANSPARENT);
-    const std::wstring wide(text.begin(), text.end());
+    const std::wstring wide = ToWide(text);
     DrawTextW(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &rect,
               DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | (ellipsis ? DT_END_ELLIPSIS : 0));
     GdiFlush();
@@ -338,18 +339,18 @@ TEST_F(NumberLabelsOnScreenTest, AFigureOneDigitLongerNeverLooksLikeTheShorterOn
 }
 
 TEST_F(NumberLabelsOnScreenTest, AFigureTooWideForItsBoxEndsInAnEllipsisWhereItIsCut) {
-  // 46340 by 46340, the largest square whose pixel count a 32-bit figure holds: 10 digits,
-  // wider than the box at every scale. Its parents are 7680 by 4320 at -32000.
+  // 100000 by 100000: a pixel count of 11 digits, well beyond the box at every scale; its
+  // height and width have 6 digits. Its parents are 7680 by 4320 at -32000.
   const std::vector<KnownWindow> wide =
-      MakeChain(windows_, {-32000, -32000, -24320, -27680}, 101, {46340, 46340});
+      MakeChain(windows_, {-32000, -32000, -24320, -27680}, 101, {100000, 100000});
   CheckDrawn(Report(wide), false);
-  const std::string pixels = "Pixel Count: 2147395600";
+  const std::string pixels = "Pixel Count: 10000000000";
   ASSERT_EQ(expected_.at(1), pixels) << "the window was not made as large";
   const RECT line = Line(1);
   const int needed = TextWidth(pixels, dpi_);
   std::printf("wider: %3u dpi  \"%s\" %d px in %ld px\n", dpi_, pixels.c_str(), needed,
               static_cast<long>(line.right - line.left));
-  // The check above compared it with the cut drawn with an ellipsis only if it is too wide.
+  // Above, it was compared with the cut drawn with an ellipsis only if it is too wide.
   EXPECT_GT(needed, line.right - line.left) << "the figure fits: no cut was shown";
 }
 
