@@ -1,9 +1,22 @@
 #include "toolkit/win32/form_font.h"
 
+#include <algorithm>
+
 #include "common/utf.h"
 #include "toolkit/win32/dpi.h"
 
 namespace vantrel::toolkit::win32 {
+namespace {
+
+// The width of text on one line in the font selected into dc.
+int WidthOn(HDC dc, const std::string& text) {
+  const std::wstring wide = ToWide(text);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  return extent.cx;
+}
+
+}  // namespace
 
 std::vector<WholeText> WidestTexts(std::span<const LabelArgs> labels) {
   std::vector<WholeText> texts;
@@ -26,26 +39,21 @@ UniqueFont MakeFont(const Font& font, int height) {
 int TextWidth(HFONT font, const std::string& text) {
   const WindowDc screen(nullptr);
   const ScopedSelection selection(screen.Get(), font);
-  const std::wstring wide = ToWide(text);
-  SIZE extent{};
-  GetTextExtentPoint32W(screen.Get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
-  return extent.cx;
+  return WidthOn(screen.Get(), text);
 }
 
 int FittedFontHeight(const Font& font, UINT dpi, std::span<const WholeText> texts) {
   // LOGFONT heights are negative: the character height without internal leading.
   const int designed = FontHeight(font.points, dpi);
   const int smallest = FontHeight(font.points - kMostPointsTakenOff, dpi);
+  const WindowDc screen(nullptr);
   for (int height = designed; height < smallest; ++height) {
     const UniqueFont candidate = MakeFont(font, height);
-    bool fits = true;
-    for (const WholeText& text : texts) {
+    const ScopedSelection selection(screen.Get(), candidate.get());
+    const bool fits = std::all_of(texts.begin(), texts.end(), [&](const WholeText& text) {
       const RECT box = TwipsToPixels(text.box, dpi);
-      if (TextWidth(candidate.get(), text.text) > box.right - box.left) {
-        fits = false;
-        break;
-      }
-    }
+      return WidthOn(screen.Get(), text.text) <= box.right - box.left;
+    });
     if (fits) return height;
   }
   return smallest;
