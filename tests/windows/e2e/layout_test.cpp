@@ -170,6 +170,17 @@ TEST_F(InspectorWindowTest, SpaceTogglesTheFocusedBox) {
   EXPECT_TRUE(WaitUntil([&] { return !IsChecked(kCheck1); }));
 }
 
+TEST_F(InspectorWindowTest, WindowTextAndClassNameLabelsWrapAtWordsWithNoEllipsis) {
+  // Only their first line shows, cut at the window's edge: the number labels' ellipsis is
+  // not theirs.
+  for (const int index : {2, 3, 12, 13, 23, 24, 34, 35}) {
+    SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
+    const LONG style = StyleOf(app_.Control(LabelId(index)));
+    EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+    EXPECT_EQ(style & SS_ELLIPSISMASK, 0);
+  }
+}
+
 // The longest start of caption, ended before a blank, that fits width: the first line a
 // word-wrapping label shows.
 std::string FirstLine(const std::string& caption, int width, UINT dpi) {
