@@ -90,7 +90,9 @@ bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) 
   const ULONGLONG giveUp = GetTickCount64() + retry.giveUpMs;
   for (bool first = true; first || GetTickCount64() < giveUp; first = false) {
     if (!first) Sleep(retry.pauseMs);
-    if (!OpensAtOnce(retry.pauseMs)) continue;
+    // An owner busy with other work may take a while to answer: it has the time left.
+    const ULONGLONG now = GetTickCount64();
+    if (!OpensAtOnce(now < giveUp ? static_cast<DWORD>(giveUp - now) : 1)) continue;
     const OpenedClipboard clipboard(owner);
     if (!clipboard.IsOpen()) continue;
     if (EmptyClipboard() == FALSE) return false;

@@ -9,10 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -84,12 +82,6 @@ class HeldClipboard {
  private:
   bool open_ = true;
 };
-
-struct WindowDestroyer {
-  void operator()(HWND window) const { DestroyWindow(window); }
-};
-// A window of this thread, destroyed on every way out.
-using OwnWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
 
 // Another program that opens the clipboard with a window of its own and puts its text
 // there, so that window owns it; then it keeps the clipboard open, or only owns it, and
@@ -358,12 +350,12 @@ TEST_F(CopyTest, AClipboardHeldOrOwnedWithoutPumpingNeverFreezesTheInspector) {
     ASSERT_TRUE(app_.Running());
   }
 
-  // An owner that answers is no obstacle: this thread's window, which answers while the
-  // test waits.
-  const OwnWindow owner(CreateWindowExW(0, L"Static", L"clipboard owner", 0, 0, 0, 1, 1, nullptr,
-                                        nullptr, nullptr, nullptr));
-  ASSERT_NE(owner, nullptr);
-  ASSERT_NE(OpenClipboard(owner.get()), FALSE);
+  // An owner that answers is no obstacle: a window of the test's window thread, which pumps
+  // all along.
+  const KnownWindow owner =
+      MakeProbe({"VantrelE2ECopyOwner", "clipboard owner", 0, 0, 10, 10, nullptr, false});
+  ASSERT_NE(owner.handle, nullptr);
+  ASSERT_NE(OpenClipboard(owner.handle), FALSE);
   const bool put = PutOpenClipboardText("owned by a program that answers");
   CloseClipboard();
   ASSERT_TRUE(put);
