@@ -44,8 +44,8 @@ class HeadlessDesktop : public Desktop {
     const Form* owner;
   };
   struct Popup {
-    const Form* form;
-    const Menu* menu;
+    const Form* form = nullptr;
+    const Menu* menu = nullptr;
     // The place in the form's client area; empty: at the mouse.
     std::optional<TwipsPoint> at{};
   };
