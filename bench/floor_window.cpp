@@ -1,15 +1,16 @@
 #include "bench/floor_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/decimal_text.h"
 #include "common/utf.h"
 #include "inspector/frm_main_layout.h"
 #include "inspector/titles.h"
+#include "toolkit/win32/form_font.h"
 #include "window_system/window_system.h"
 
 namespace vantrel::bench {
@@ -67,7 +68,7 @@ RECT OuterRect(RECT client, UINT dpi) {
 }
 
 // The inspector's labels: left aligned, wrapping or on one line as their design says.
-DWORD StaticStyle(const toolkit::LabelArgs& label) {
+DWORD AlignmentStyle(const toolkit::LabelArgs& label) {
   const DWORD singleLine = label.wordWrap ? 0 : SS_CENTERIMAGE;
   switch (label.alignment) {
     case toolkit::Alignment::Right:
@@ -78,6 +79,12 @@ DWORD StaticStyle(const toolkit::LabelArgs& label) {
       break;
   }
   return label.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+}
+
+// A one-line label that marks a cut draws an ellipsis there.
+DWORD StaticStyle(const toolkit::LabelArgs& label) {
+  const bool ellipsis = label.endEllipsis && !label.wordWrap;
+  return AlignmentStyle(label) | (ellipsis ? SS_ENDELLIPSIS : 0);
 }
 
 }  // namespace
@@ -103,13 +110,11 @@ FloorWindow::FloorWindow(HINSTANCE instance)
   SetWindowPos(window_.get(), HWND_TOPMOST, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOACTIVATE);
 
-  LOGFONTW font{};
-  font.lfHeight = -MulDiv(static_cast<int>(std::lround(design.font.points * 100)),
-                          static_cast<int>(dpi_), 72 * 100);
-  font.lfWeight = design.font.weight;
-  font.lfCharSet = static_cast<BYTE>(design.font.charset);
-  ToWide(design.font.face).copy(font.lfFaceName, LF_FACESIZE - 1);
-  font_.reset(CreateFontIndirectW(&font));
+  // The inspector's font: its design size, made as much smaller as its widest figures need.
+  const std::vector<toolkit::win32::WholeText> widest =
+      toolkit::win32::WidestTexts(inspector::kLabel1Design);
+  font_ = toolkit::win32::MakeFont(design.font,
+                                   toolkit::win32::FittedFontHeight(design.font, dpi_, widest));
   CreateLabels(instance);
   SetTimer(window_.get(), kTimerId, kTickMs, nullptr);
 }

@@ -21,9 +21,8 @@ namespace {
 constexpr int kHandleWidth = 2760;
 
 // The number labels reach into the free space up to their right-hand neighbour (or the
-// client area's right edge), so the figures of ordinary windows, down to a minimised one
-// parked at -32000 and up to an 8K screen's pixel count, stay whole on the label's line.
-// At every DPI each box still ends at or before its neighbour's first pixel.
+// client area's right edge), and at every DPI each box still ends at or before its
+// neighbour's first pixel.
 constexpr int kLeftWidth = 930;         // ends before Top at 1080
 constexpr int kTopWidth = 960;          // ends at Right, 2040
 constexpr int kRightWidth = 1050;       // ends before Bottom at 3120
@@ -35,10 +34,24 @@ constexpr int kLastPixelsWidth = 1860;  // no check box on the last row: ends at
 constexpr int kParentsWidth = 1320;     // ends at 4200
 constexpr int kVisibleWidth = 1185;     // ends before the client area's right edge
 
-// A number label keeps its figure on its one line: a text wider than the box is cut at
-// the box's right edge rather than wrapped out of sight.
-toolkit::LabelArgs Number(const toolkit::TwipsRect& box, const char* caption) {
-  return toolkit::LabelArgs{box, caption, toolkit::Alignment::Left, false, false};
+// The widest figures of ordinary windows, which the font is fitted to show whole: any
+// 32-bit handle, places from -32768 (a minimised window lies at -32000) to 32767, sizes
+// up to 65535, two 8K screens' pixel count, and the longest parent chain counted.
+constexpr const char* kWidestHandle = " Window Handle: -2147483648";
+constexpr const char* kWidestParents = "Parent Count: 101";
+constexpr const char* kWidestVisible = "Visible: False";
+constexpr const char* kWidestLeft = "Left: -32768";
+constexpr const char* kWidestTop = "Top: -32768";
+constexpr const char* kWidestRight = "Right: -32768";
+constexpr const char* kWidestBottom = "Bottom: -32768";
+constexpr const char* kWidestHeight = "Height: 65535";
+constexpr const char* kWidestWidth = " Width: 65535";
+constexpr const char* kWidestPixels = "Pixel Count: 66355200";
+
+// A number label keeps its figure on its one line, and a figure too wide for the box
+// ends in an ellipsis where it is cut, so that it never reads as a shorter number.
+toolkit::LabelArgs Number(const toolkit::TwipsRect& box, const char* caption, const char* widest) {
+  return toolkit::LabelArgs{box, caption, toolkit::Alignment::Left, false, false, true, widest};
 }
 
 }  // namespace
@@ -46,53 +59,53 @@ toolkit::LabelArgs Number(const toolkit::TwipsRect& box, const char* caption) {
 // clang-format off
 const std::array<toolkit::LabelArgs, kLabel1Count> kLabel1Design{{
     // main section
-    Number({60, 0, kHandleWidth, 210}, " Window Handle: 0000"),
-    Number({2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000"),
+    Number({60, 0, kHandleWidth, 210}, " Window Handle: 0000", kWidestHandle),
+    Number({2340, 960, kPixelsWidth, 210}, "Pixel Count: 000000", kWidestPixels),
     {{60, 240, 6000, 255}, " Window Text: "},
     {{90, 480, 6000, 255}, "Classname: "},
-    Number({105, 720, kLeftWidth, 210}, "Left: 000"),
-    Number({1080, 720, kTopWidth, 210}, "Top: 000"),
-    Number({90, 960, kHeightWidth, 210}, "Height: 000"),
-    Number({1230, 960, kWidthWidth, 210}, " Width: 000"),
-    Number({2040, 720, kRightWidth, 210}, "Right: 000"),
-    Number({3120, 720, kBottomWidth, 210}, "Bottom: 000"),
-    Number({2880, 0, kParentsWidth, 210}, "Parent Count: 00"),
+    Number({105, 720, kLeftWidth, 210}, "Left: 000", kWidestLeft),
+    Number({1080, 720, kTopWidth, 210}, "Top: 000", kWidestTop),
+    Number({90, 960, kHeightWidth, 210}, "Height: 000", kWidestHeight),
+    Number({1230, 960, kWidthWidth, 210}, " Width: 000", kWidestWidth),
+    Number({2040, 720, kRightWidth, 210}, "Right: 000", kWidestRight),
+    Number({3120, 720, kBottomWidth, 210}, "Bottom: 000", kWidestBottom),
+    Number({2880, 0, kParentsWidth, 210}, "Parent Count: 00", kWidestParents),
     // parent level 1
-    Number({60, 1440, kHandleWidth, 210}, " Window Handle: none"),
+    Number({60, 1440, kHandleWidth, 210}, " Window Handle: none", kWidestHandle),
     {{90, 1920, 6000, 255}, "Classname:   n/a"},
     {{60, 1680, 6000, 255}, " Window Text:   n/a"},
-    Number({3000, 1440, kVisibleWidth, 210}, "Visible: n/a"),
-    Number({105, 2160, kLeftWidth, 210}, "Left: n/a"),
-    Number({1080, 2160, kTopWidth, 210}, "Top: n/a"),
-    Number({2040, 2160, kRightWidth, 210}, "Right: n/a"),
-    Number({3120, 2160, kBottomWidth, 210}, "Bottom: n/a"),
-    Number({90, 2400, kHeightWidth, 210}, "Height: n/a"),
-    Number({1230, 2400, kWidthWidth, 210}, " Width: n/a"),
-    Number({2340, 2400, kPixelsWidth, 210}, "Pixel Count: n/a"),
+    Number({3000, 1440, kVisibleWidth, 210}, "Visible: n/a", kWidestVisible),
+    Number({105, 2160, kLeftWidth, 210}, "Left: n/a", kWidestLeft),
+    Number({1080, 2160, kTopWidth, 210}, "Top: n/a", kWidestTop),
+    Number({2040, 2160, kRightWidth, 210}, "Right: n/a", kWidestRight),
+    Number({3120, 2160, kBottomWidth, 210}, "Bottom: n/a", kWidestBottom),
+    Number({90, 2400, kHeightWidth, 210}, "Height: n/a", kWidestHeight),
+    Number({1230, 2400, kWidthWidth, 210}, " Width: n/a", kWidestWidth),
+    Number({2340, 2400, kPixelsWidth, 210}, "Pixel Count: n/a", kWidestPixels),
     // parent level 2
-    Number({60, 2880, kHandleWidth, 210}, " Window Handle: none"),
+    Number({60, 2880, kHandleWidth, 210}, " Window Handle: none", kWidestHandle),
     {{60, 3120, 6000, 255}, " Window Text:   n/a"},
     {{90, 3360, 6000, 255}, "Classname:   n/a"},
-    Number({105, 3600, kLeftWidth, 210}, "Left: n/a"),
-    Number({1080, 3600, kTopWidth, 210}, "Top: n/a"),
-    Number({2040, 3600, kRightWidth, 210}, "Right: n/a"),
-    Number({3120, 3600, kBottomWidth, 210}, "Bottom: n/a"),
-    Number({90, 3840, kHeightWidth, 210}, "Height: n/a"),
-    Number({1230, 3840, kWidthWidth, 210}, " Width: n/a"),
-    Number({2340, 3840, kPixelsWidth, 210}, "Pixel Count: n/a"),
-    Number({3000, 2880, kVisibleWidth, 210}, "Visible: n/a"),
+    Number({105, 3600, kLeftWidth, 210}, "Left: n/a", kWidestLeft),
+    Number({1080, 3600, kTopWidth, 210}, "Top: n/a", kWidestTop),
+    Number({2040, 3600, kRightWidth, 210}, "Right: n/a", kWidestRight),
+    Number({3120, 3600, kBottomWidth, 210}, "Bottom: n/a", kWidestBottom),
+    Number({90, 3840, kHeightWidth, 210}, "Height: n/a", kWidestHeight),
+    Number({1230, 3840, kWidthWidth, 210}, " Width: n/a", kWidestWidth),
+    Number({2340, 3840, kPixelsWidth, 210}, "Pixel Count: n/a", kWidestPixels),
+    Number({3000, 2880, kVisibleWidth, 210}, "Visible: n/a", kWidestVisible),
     // parent level 3
-    Number({60, 4320, kHandleWidth, 210}, " Window Handle: none"),
+    Number({60, 4320, kHandleWidth, 210}, " Window Handle: none", kWidestHandle),
     {{60, 4560, 6000, 255}, " Window Text:   n/a"},
     {{90, 4800, 6000, 255}, "Classname:   n/a"},
-    Number({105, 5040, kLeftWidth, 210}, "Left: n/a"),
-    Number({1080, 5040, kTopWidth, 210}, "Top: n/a"),
-    Number({2040, 5040, kRightWidth, 210}, "Right: n/a"),
-    Number({3120, 5040, kBottomWidth, 210}, "Bottom: n/a"),
-    Number({90, 5295, kHeightWidth, 210}, "Height: n/a"),
-    Number({1230, 5295, kWidthWidth, 210}, " Width: n/a"),
-    Number({2340, 5295, kLastPixelsWidth, 210}, "Pixel Count: n/a"),
-    Number({3000, 4320, kVisibleWidth, 210}, "Visible: n/a"),
+    Number({105, 5040, kLeftWidth, 210}, "Left: n/a", kWidestLeft),
+    Number({1080, 5040, kTopWidth, 210}, "Top: n/a", kWidestTop),
+    Number({2040, 5040, kRightWidth, 210}, "Right: n/a", kWidestRight),
+    Number({3120, 5040, kBottomWidth, 210}, "Bottom: n/a", kWidestBottom),
+    Number({90, 5295, kHeightWidth, 210}, "Height: n/a", kWidestHeight),
+    Number({1230, 5295, kWidthWidth, 210}, " Width: n/a", kWidestWidth),
+    Number({2340, 5295, kLastPixelsWidth, 210}, "Pixel Count: n/a", kWidestPixels),
+    Number({3000, 4320, kVisibleWidth, 210}, "Visible: n/a", kWidestVisible),
 }};
 
 // Section headers: opaque, so each hides the middle of the rule it sits on, and on one

@@ -3,8 +3,8 @@
 # builds and runs the headless tests natively (plain and under sanitizers), cross-builds the
 # program and its Windows-side tests with GCC and with clang, checks that the release
 # package is reproducible, runs the Windows-side tests under Wine on a private display (once
-# at 96 dpi, the DPI-sensitive ones again at 144 dpi; the clang build's too, but for the
-# soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
+# at 96 dpi, the DPI-sensitive ones again at 120 and 144 dpi; the clang build's too, but for
+# the soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
 # build/logs/.
 #
 #   --quick               everything but the soak test and the fuzzers (an edit-test loop)
@@ -214,7 +214,7 @@ fi
 if ((windows_built || clang_built)); then
   wine_started=$SECONDS
   export VANTREL_WINE_ROOT="$repo/build/mingw/wine"
-  export VANTREL_WINE_DPIS="96 144"
+  export VANTREL_WINE_DPIS="96 120 144"
   if vantrel_wine_start; then
     record_time wine-environment $((SECONDS - wine_started))
 
@@ -226,28 +226,30 @@ if ((windows_built || clang_built)); then
       ctest_step clang-windows-tests --preset mingw-clang -j "$wine_jobs" "${soak[@]}"
     fi
 
-    # The tests labelled dpi again at 144 dpi, on each build that was made.
+    # The tests labelled dpi again at 120 and 144 dpi (125 and 150 %), on each build made.
     built_presets=()
     ((windows_built)) && built_presets+=(mingw)
     ((clang_built)) && built_presets+=(mingw-clang)
-    if vantrel_wine_use 144; then
-      export VANTREL_EXPECT_DPI=144
-      for preset in "${built_presets[@]}"; do
-        name=windows-tests-144dpi
-        [[ $preset == mingw ]] || name=clang-windows-tests-144dpi
-        # A build that lists no such test (or cannot list its tests) would check nothing
-        # at 144 dpi: that fails rather than passing quietly.
-        count="$(ctest_count --preset "$preset" -L dpi)" || count=""
-        if [[ "$count" =~ ^[0-9]+$ ]] && ((count > 0)); then
-          ctest_step "$name" --preset "$preset" -j "$wine_jobs" -L dpi
-        else
-          echo "== $name: ctest lists no tests labelled dpi"
-          failures+=("$name")
-        fi
-      done
-    else
-      failures+=(wine-environment-144dpi)
-    fi
+    for dpi in 120 144; do
+      if vantrel_wine_use "$dpi"; then
+        export VANTREL_EXPECT_DPI=$dpi
+        for preset in "${built_presets[@]}"; do
+          name=windows-tests-${dpi}dpi
+          [[ $preset == mingw ]] || name=clang-windows-tests-${dpi}dpi
+          # A build that lists no such test (or cannot list its tests) would check nothing
+          # at this DPI: that fails rather than passing quietly.
+          count="$(ctest_count --preset "$preset" -L dpi)" || count=""
+          if [[ "$count" =~ ^[0-9]+$ ]] && ((count > 0)); then
+            ctest_step "$name" --preset "$preset" -j "$wine_jobs" -L dpi
+          else
+            echo "== $name: ctest lists no tests labelled dpi"
+            failures+=("$name")
+          fi
+        done
+      else
+        failures+=("wine-environment-${dpi}dpi")
+      fi
+    done
     vantrel_wine_cleanup
   else
     failures+=(wine-environment)

@@ -191,6 +191,21 @@ vantrel_wine_use() {
     wine cmd <"$fifo" >/dev/null 2>&1 &
     exec {fd}>"$fifo" || return 1
     _vantrel_keepalive_fd[$dpi]=$fd
+    # The console must be up before anything else starts the desktop: a console that comes
+    # up later, on a busy machine, joins a desktop a test started, which then outlives the
+    # test with the test's output, and ctest waits for it until the test times out. The
+    # console shows it is up by running a first command.
+    local ready="$WINEPREFIX.keepalive-ready" waited=0
+    rm -f "$ready" || return 1
+    printf 'echo up>"Z:%s"\r\n' "${ready//\//\\}" >&"$fd" || return 1
+    until [[ -e "$ready" ]]; do
+      if ((waited >= 600)); then
+        _vantrel_log "the Wine console for $WINEPREFIX did not come up"
+        return 1
+      fi
+      sleep 0.1
+      waited=$((waited + 1))
+    done
     # Waits for the background processes; they must not hold the pipe open themselves.
     if ! timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 {fd}>&-; then
       _vantrel_log "Wine does not start in $WINEPREFIX"

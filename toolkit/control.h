@@ -121,6 +121,12 @@ struct LabelArgs {
   // A wrapping label breaks a text too wide for its box at word boundaries; one that does
   // not keeps the text on one line and clips it at the box.
   bool wordWrap = true;
+  // On one line: a text too wide for the box ends in an ellipsis where it is cut, so a cut
+  // never passes for a shorter text.
+  bool endEllipsis = false;
+  // The widest text the label must show whole: the form's font is made small enough for
+  // it to fit the box, within a limit (empty: no such text).
+  std::string widest{};
 };
 
 class Label : public Control {
@@ -139,6 +145,8 @@ class Label : public Control {
   Alignment GetAlignment() const { return args_.alignment; }
   bool Opaque() const { return args_.opaque; }
   bool WordWrap() const { return args_.wordWrap; }
+  bool EndEllipsis() const { return args_.endEllipsis; }
+  const std::string& Widest() const { return args_.widest; }
 
   std::function<void(const MouseEvent&)> onMouseUp;
   void RaiseMouseUp(const MouseEvent& e) {

@@ -16,12 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/win32_handle.h"
 #include "tests/desktop_contract.h"
 #include "tests/windows/support/pump.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
+#include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "common/win32_handle.h"
 
 namespace vantrel::toolkit {
 namespace {
@@ -865,6 +866,72 @@ TEST(ToolkitWin32HandlerTest, HandlerLeftByAnExceptionLosesNoLaterClose) {
   EXPECT_EQ(main.menuClicks, 1) << "the handler ran and raised";
   EXPECT_TRUE(fontAliveWhileOpen);
   EXPECT_TRUE(fontReleased) << "the form closed after the exception was kept";
+}
+
+// The form's font against the widest texts its labels must show whole, at the common
+// scales: 100, 125, 150, 175 and 200 %.
+constexpr std::array<UINT, 5> kScales{96, 120, 144, 168, 192};
+
+bool FitsAt(int height, UINT dpi, const win32::WholeText& text) {
+  const win32::UniqueFont font = win32::MakeFont(Font{}, height);
+  const RECT box = win32::TwipsToPixels(text.box, dpi);
+  return win32::TextWidth(font.get(), text.text) <= box.right - box.left;
+}
+
+TEST(ToolkitWin32FontTest, WithNothingToFitOrTextsThatFitTheFontKeepsItsDesignSize) {
+  const std::vector<win32::WholeText> roomy{{{0, 0, 6000, 210}, "Bottom: -32768"}};
+  for (const UINT dpi : kScales) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const int designed = win32::FontHeight(Font{}.points, dpi);
+    EXPECT_EQ(win32::FittedFontHeight(Font{}, dpi, {}), designed);
+    EXPECT_EQ(win32::FittedFontHeight(Font{}, dpi, roomy), designed);
+  }
+}
+
+TEST(ToolkitWin32FontTest, TheFontIsTheLargestAtWhichTheWidestTextsFit) {
+  // The inspector's bottom and pixel-count boxes with their widest figures, which overran
+  // them at the design size at 125 % and more (at 120 dpi 14 px, "Bottom: -32768" needs 98
+  // of 90 pixels).
+  const std::vector<win32::WholeText> widest{{{3120, 720, 1080, 210}, "Bottom: -32768"},
+                                             {{2340, 960, 1620, 210}, "Pixel Count: 66355200"}};
+  ASSERT_FALSE(FitsAt(win32::FontHeight(Font{}.points, 120), 120, widest[0]));
+  for (const UINT dpi : kScales) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const int height = win32::FittedFontHeight(Font{}, dpi, widest);
+    // Heights are negative: one pixel larger is one less.
+    EXPECT_GE(height, win32::FontHeight(Font{}.points, dpi));
+    EXPECT_LE(height, win32::FontHeight(Font{}.points - win32::kMostPointsTakenOff, dpi));
+    for (const win32::WholeText& text : widest) EXPECT_TRUE(FitsAt(height, dpi, text)) << text.text;
+    if (height > win32::FontHeight(Font{}.points, dpi)) {
+      const bool largerFits = std::all_of(widest.begin(), widest.end(), [&](const auto& text) {
+        return FitsAt(height - 1, dpi, text);
+      });
+      EXPECT_FALSE(largerFits) << "a pixel larger fits too";
+    }
+  }
+}
+
+TEST(ToolkitWin32FontTest, ATextThatFitsAtNoSizeWithinTheLimitGetsTheSmallest) {
+  const std::vector<win32::WholeText> hopeless{{{0, 0, 300, 210}, "Pixel Count: 2147395600"}};
+  for (const UINT dpi : kScales) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    EXPECT_EQ(win32::FittedFontHeight(Font{}, dpi, hopeless),
+              win32::FontHeight(Font{}.points - win32::kMostPointsTakenOff, dpi));
+  }
+}
+
+TEST(ToolkitWin32FontTest, OnlyLabelsThatNameAWidestTextAreFitted) {
+  const std::array<LabelArgs, 3> labels{{
+      {{0, 0, 900, 210}, "Left: 0", Alignment::Left, false, false, true, "Left: -32768"},
+      {{0, 240, 900, 210}, "Text", Alignment::Left},
+      {{0, 480, 900, 210}, "Top: 0", Alignment::Left, false, false, true, "Top: -32768"},
+  }};
+  const std::vector<win32::WholeText> texts = win32::WidestTexts(labels);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].text, "Left: -32768");
+  EXPECT_EQ(texts[0].box.top, 0);
+  EXPECT_EQ(texts[1].text, "Top: -32768");
+  EXPECT_EQ(texts[1].box.top, 480);
 }
 
 }  // namespace

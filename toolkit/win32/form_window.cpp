@@ -25,16 +25,6 @@ void SetText(HWND window, const std::string& text) {
   SetWindowTextW(window, ToWide(text).c_str());
 }
 
-UniqueFont MakeFont(const Font& font, UINT dpi) {
-  LOGFONTW logFont{};
-  logFont.lfHeight = FontHeight(font.points, dpi);
-  logFont.lfWeight = font.weight;
-  logFont.lfCharSet = static_cast<BYTE>(font.charset);
-  const std::wstring face = ToWide(font.face);
-  face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
-  return UniqueFont(CreateFontIndirectW(&logFont));
-}
-
 }  // namespace
 
 FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instance)
@@ -59,7 +49,7 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
     dpi_ = placed;
     PlaceWindow(owner);
   }
-  font_ = MakeFont(design.font, dpi_);
+  font_ = MakeFormFont();
   CreateChildren(instance);
   KeepKeyboardInView();
   ApplyFont();
@@ -160,6 +150,17 @@ void FormWindow::PlaceWindow(HWND owner) {
 
 void FormWindow::PlaceChildren() {
   for (const auto& child : children_) child->Reposition();
+}
+
+UniqueFont FormWindow::MakeFormFont() const {
+  std::vector<WholeText> widest;
+  for (const Control* control : form_->Controls()) {
+    if (control->Kind() != ControlKind::Label) continue;
+    const auto& label = static_cast<const Label&>(*control);
+    if (!label.Widest().empty()) widest.push_back({label.Box(), label.Widest()});
+  }
+  const Font& font = form_->Design().font;
+  return MakeFont(font, FittedFontHeight(font, dpi_, widest));
 }
 
 void FormWindow::ApplyFont() {
@@ -355,7 +356,7 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   // The children keep using the old font until they have the new one.
   const UniqueFont previous = std::move(font_);
-  font_ = MakeFont(form_->Design().font, dpi_);
+  font_ = MakeFormFont();
   ApplyFont();
   PlaceChildren();
   const SIZE size = OuterSize();

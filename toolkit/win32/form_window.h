@@ -15,6 +15,7 @@
 #include "toolkit/form.h"
 #include "toolkit/win32/child_window.h"
 #include "toolkit/win32/dpi.h"
+#include "toolkit/win32/form_font.h"
 #include "toolkit/win32/form_host.h"
 #include "toolkit/win32/win32_resources.h"
 
@@ -92,6 +93,8 @@ class FormWindow {
   void CreateChildren(HINSTANCE instance);
   void PlaceWindow(HWND owner);
   void PlaceChildren();
+  // The form's font at the current DPI, fitted to its labels' widest texts.
+  UniqueFont MakeFormFont() const;
   void ApplyFont();
   // The window size that gives the form's client area at the current DPI.
   SIZE OuterSize() const;

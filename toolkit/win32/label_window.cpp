@@ -8,7 +8,7 @@
 namespace vantrel::toolkit::win32 {
 namespace {
 
-DWORD StaticStyle(const Label& label) {
+DWORD AlignmentStyle(const Label& label) {
   // SS_LEFT and its siblings wrap words in the box; a single line is SS_LEFTNOWORDWRAP on
   // the left and SS_CENTERIMAGE with the other alignments.
   const DWORD singleLine = label.WordWrap() ? 0 : SS_CENTERIMAGE;
@@ -21,6 +21,12 @@ DWORD StaticStyle(const Label& label) {
       break;
   }
   return label.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
+}
+
+DWORD StaticStyle(const Label& label) {
+  // The static cuts the line where "..." still fits, and draws the ellipsis there.
+  const bool ellipsis = label.EndEllipsis() && !label.WordWrap();
+  return AlignmentStyle(label) | (ellipsis ? SS_ENDELLIPSIS : 0);
 }
 
 // A label whose text starts at the top of its box, where a second line would show below

@@ -11,6 +11,7 @@
 #include "common/utf.h"
 #include "inspector/report_fields.h"
 #include "tests/windows/support/linux_process.h"
+#include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::e2e {
@@ -149,17 +150,15 @@ RECT RectInParent(HWND child) {
   return rect;
 }
 
+UniqueFont InspectorFont(UINT dpi) {
+  const toolkit::Font font = inspector::MainFormDesign().font;
+  const std::vector<toolkit::win32::WholeText> widest =
+      toolkit::win32::WidestTexts(inspector::kLabel1Design);
+  return toolkit::win32::MakeFont(font, toolkit::win32::FittedFontHeight(font, dpi, widest));
+}
+
 int TextWidth(std::string_view utf8, UINT dpi) {
-  const MemoryDc dc(CreateCompatibleDC(nullptr));
-  const UniqueFont font(CreateFontW(-MulDiv(825, static_cast<int>(dpi), 7200), 0, 0, 0, FW_NORMAL,
-                                    FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial"));
-  const HGDIOBJ previous = SelectObject(dc.get(), font.get());
-  const std::wstring wide = ToWide(std::string(utf8));
-  SIZE extent{};
-  GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &extent);
-  SelectObject(dc.get(), previous);
-  return extent.cx;
+  return toolkit::win32::TextWidth(InspectorFont(dpi).get(), std::string(utf8));
 }
 
 std::vector<std::uint32_t> CaptureScreen(const RECT& rect) {
@@ -218,6 +217,18 @@ UINT ExpectedDpi() {
     }
   }
   return dpi;
+}
+
+std::vector<std::uint32_t> SettledPixels(const RECT& rect) {
+  std::vector<std::uint32_t> last = CaptureScreen(rect);
+  int same = 0;
+  const bool settled = WaitUntil([&] {
+    std::vector<std::uint32_t> now = CaptureScreen(rect);
+    same = now == last ? same + 1 : 0;
+    last = std::move(now);
+    return same >= 5;
+  });
+  return settled ? last : std::vector<std::uint32_t>{};
 }
 
 void MoveCursor(POINT point) {

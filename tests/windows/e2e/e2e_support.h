@@ -20,6 +20,7 @@
 #include "inspector/frm_main_layout.h"
 #include "tests/windows/support/process.h"
 #include "tests/windows/support/pump.h"
+#include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::e2e {
 
@@ -99,12 +100,15 @@ inline int TwipsToPixels(int twips, UINT dpi) {
 
 // --- text and pixels ---
 
-// The width text takes in the inspector's font, 8.25-point Arial, at dpi; ampersands are
-// taken as they are. Another process's font handle is of no use here, so the same font
-// is made anew.
+// The inspector's font at dpi, made anew as the program makes it (another process's font
+// handle is of no use here): 8.25-point Arial, fitted to the widest figures of its labels.
+toolkit::win32::UniqueFont InspectorFont(UINT dpi);
+// The width text takes in that font on one line; ampersands are taken as they are.
 int TextWidth(std::string_view utf8, UINT dpi);
 // The screen's pixels in rect (screen coordinates), row by row, as 0x00RRGGBB.
 std::vector<std::uint32_t> CaptureScreen(const RECT& rect);
+// The same once they have stopped changing; empty if they keep changing.
+std::vector<std::uint32_t> SettledPixels(const RECT& rect);
 
 // --- input ---
 

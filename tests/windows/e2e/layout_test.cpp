@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,81 +178,15 @@ TEST_F(InspectorWindowTest, SpaceTogglesTheFocusedBox) {
   EXPECT_TRUE(WaitUntil([&] { return !IsChecked(kCheck1); }));
 }
 
-// The number labels of one section, by Label1 index, and the check box on its last row (0:
-// none).
-struct NumberRow {
-  int handle, beside, left, top, right, bottom, height, width, pixels, check;
-};
-constexpr std::array<NumberRow, 4> kNumberRows{{
-    {0, 10, 4, 5, 8, 9, 6, 7, 1, kCheck1},
-    {11, 14, 15, 16, 17, 18, 19, 20, 21, kCheck2},
-    {22, 32, 25, 26, 27, 28, 29, 30, 31, kCheck3},
-    {33, 43, 36, 37, 38, 39, 40, 41, 42, 0},
-}};
-
-TEST_F(InspectorWindowTest, NumberLabelsHoldTheWidestOrdinaryValuesOnTheirOneLine) {
-  struct Case {
-    int label;
-    std::string widest;
-    int neighbour;  // the control to the right; 0: the client area's right edge
-  };
-  std::vector<Case> cases;
-  for (const NumberRow& row : kNumberRows) {
-    const bool main = row.handle == 0;
-    const auto id = [](int index) { return LabelId(index); };
-    cases.push_back({row.handle, " Window Handle: -2147483648", id(row.beside)});
-    // A chain that loops or is too long counts 101.
-    cases.push_back({row.beside, main ? "Parent Count: 101" : "Visible: False", 0});
-    cases.push_back({row.left, "Left: -32768", id(row.top)});
-    cases.push_back({row.top, "Top: -32768", id(row.right)});
-    cases.push_back({row.right, "Right: -32768", id(row.bottom)});
-    cases.push_back({row.bottom, "Bottom: -32768", 0});
-    cases.push_back({row.height, "Height: 65535", id(row.width)});
-    cases.push_back({row.width, " Width: 65535", id(row.pixels)});
-    // 7680 by 4320.
-    cases.push_back({row.pixels, "Pixel Count: 33177600", row.check});
-  }
-  // Common figures that used to wrap away: ten levels deep, a 1920 by 1080 desktop.
-  cases.push_back({10, "Parent Count: 10", 0});
-  cases.push_back({1, "Pixel Count: 2073600", kCheck1});
-  RECT client{};
-  GetClientRect(app_.Main(), &client);
-  for (const Case& c : cases) {
-    SCOPED_TRACE("Label1(" + std::to_string(c.label) + ") at " + std::to_string(dpi_) + " dpi");
-    const HWND label = app_.Control(LabelId(c.label));
-    ASSERT_NE(label, nullptr);
-    // Too wide a text is cut at the right edge, never wrapped onto a line that is not shown.
-    EXPECT_EQ(StyleOf(label) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
-    const RECT box = RectInParent(label);
-    const int edge = c.neighbour != 0 ? RectInParent(app_.Control(c.neighbour)).left : client.right;
-    EXPECT_LE(box.right, edge) << "the box reaches into its neighbour";
-    const int shown = std::min(box.right, client.right) - box.left;
-    const int needed = TextWidth(c.widest, dpi_);
-    const int room = edge - box.left;
-    std::printf("widest: %3u dpi  Label1(%2d)  %-28s needs %3d px, box %3d px, room %3d px: %s\n",
-                dpi_, c.label, ("\"" + c.widest + "\"").c_str(), needed, shown, room,
-                needed <= shown ? "whole" : "cut at the edge");
-    // Whole where the room to the neighbour can hold it, else the box takes all that room.
-    EXPECT_GE(shown, std::min(needed, room)) << "\"" << c.widest << "\"";
-  }
-  // The window text and class name still wrap at word boundaries.
+TEST_F(InspectorWindowTest, WindowTextAndClassNameLabelsWrapAtWordsWithNoEllipsis) {
+  // Only their first line shows, cut at the window's edge: the number labels' ellipsis is
+  // not theirs.
   for (const int index : {2, 3, 12, 13, 23, 24, 34, 35}) {
     SCOPED_TRACE("Label1(" + std::to_string(index) + ")");
-    EXPECT_EQ(StyleOf(app_.Control(LabelId(index))) & SS_TYPEMASK, SS_LEFT);
+    const LONG style = StyleOf(app_.Control(LabelId(index)));
+    EXPECT_EQ(style & SS_TYPEMASK, SS_LEFT);
+    EXPECT_EQ(style & SS_ELLIPSISMASK, 0);
   }
-}
-
-// The screen's pixels in rect once they have stopped changing; empty if they keep changing.
-std::vector<std::uint32_t> SettledPixels(const RECT& rect) {
-  std::vector<std::uint32_t> last = CaptureScreen(rect);
-  int same = 0;
-  const bool settled = WaitUntil([&] {
-    std::vector<std::uint32_t> now = CaptureScreen(rect);
-    same = now == last ? same + 1 : 0;
-    last = std::move(now);
-    return same >= 5;
-  });
-  return settled ? last : std::vector<std::uint32_t>{};
 }
 
 // The longest start of caption, ended before a blank, that fits width: the first line a

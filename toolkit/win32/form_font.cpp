@@ -1,0 +1,62 @@
+#include "toolkit/win32/form_font.h"
+
+#include <algorithm>
+
+#include "common/utf.h"
+#include "toolkit/win32/dpi.h"
+
+namespace vantrel::toolkit::win32 {
+namespace {
+
+// The width of text on one line in the font selected into dc.
+int WidthOn(HDC dc, const std::string& text) {
+  const std::wstring wide = ToWide(text);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  return extent.cx;
+}
+
+}  // namespace
+
+std::vector<WholeText> WidestTexts(std::span<const LabelArgs> labels) {
+  std::vector<WholeText> texts;
+  for (const LabelArgs& label : labels) {
+    if (!label.widest.empty()) texts.push_back({label.box, label.widest});
+  }
+  return texts;
+}
+
+UniqueFont MakeFont(const Font& font, int height) {
+  LOGFONTW logFont{};
+  logFont.lfHeight = height;
+  logFont.lfWeight = font.weight;
+  logFont.lfCharSet = static_cast<BYTE>(font.charset);
+  const std::wstring face = ToWide(font.face);
+  face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+  return UniqueFont(CreateFontIndirectW(&logFont));
+}
+
+int TextWidth(HFONT font, const std::string& text) {
+  const WindowDc screen(nullptr);
+  const ScopedSelection selection(screen.Get(), font);
+  return WidthOn(screen.Get(), text);
+}
+
+int FittedFontHeight(const Font& font, UINT dpi, std::span<const WholeText> texts) {
+  // LOGFONT heights are negative: the character height without internal leading.
+  const int designed = FontHeight(font.points, dpi);
+  const int smallest = FontHeight(font.points - kMostPointsTakenOff, dpi);
+  const WindowDc screen(nullptr);
+  for (int height = designed; height < smallest; ++height) {
+    const UniqueFont candidate = MakeFont(font, height);
+    const ScopedSelection selection(screen.Get(), candidate.get());
+    const bool fits = std::all_of(texts.begin(), texts.end(), [&](const WholeText& text) {
+      const RECT box = TwipsToPixels(text.box, dpi);
+      return WidthOn(screen.Get(), text.text) <= box.right - box.left;
+    });
+    if (fits) return height;
+  }
+  return smallest;
+}
+
+}  // namespace vantrel::toolkit::win32
