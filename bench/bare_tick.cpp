@@ -2,12 +2,13 @@
 // inspector's would be, whose 50 ms timer asks where the cursor is and what window is
 // under it, and nothing more. The benchmark weighs vantrel.exe's still-cursor cost
 // against it; it takes the inspector's exit command.
+#include "bench/bare_tick.h"
+
 #include <windows.h>
 
 #include <string>
 #include <system_error>
 
-#include "bench/bare_tick.h"
 #include "inspector/frm_main_layout.h"
 #include "toolkit/win32/win32_resources.h"
 

@@ -13,7 +13,6 @@
 // system's own (GetProcessTimes). The programs are the ones beside this
 // executable. Prints results only; exits non-zero when a subject did not do its work.
 #include <windows.h>
-
 #include <psapi.h>
 #include <timeapi.h>
 

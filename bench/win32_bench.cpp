@@ -19,12 +19,12 @@
 
 #include "common/decimal_text.h"
 #include "common/utf.h"
+#include "common/win32_handle.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
 #include "tests/windows/support/pump.h"
 #include "toolkit/win32/win32_desktop.h"
 #include "toolkit/win32/win32_resources.h"
-#include "common/win32_handle.h"
 #include "window_system/win32/win32_window_system.h"
 
 namespace vantrel {

@@ -1,6 +1,6 @@
 // Following the mouse, the tick counter's rhythm, and the pause.
-#include "common/module1.h"
 #include "common/decimal_text.h"
+#include "common/module1.h"
 #include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "inspector/titles.h"

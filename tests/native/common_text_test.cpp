@@ -1,8 +1,4 @@
 // The text helpers: reading numbers out of text, writing them back, and UTF-8/UTF-16.
-#include "common/decimal_text.h"
-#include "common/text_value.h"
-#include "common/utf.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +11,10 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "common/decimal_text.h"
+#include "common/text_value.h"
+#include "common/utf.h"
 
 namespace vantrel {
 namespace {

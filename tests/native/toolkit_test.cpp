@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "tests/desktop_contract.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/headless/headless_desktop.h"
-#include "tests/desktop_contract.h"
 
 namespace vantrel::toolkit {
 namespace {

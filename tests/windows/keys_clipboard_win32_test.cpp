@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/win32_handle.h"
 #include "tests/windows/support/pump.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "common/win32_handle.h"
 
 namespace vantrel::toolkit {
 namespace {

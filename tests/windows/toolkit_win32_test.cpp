@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/win32_handle.h"
 #include "tests/desktop_contract.h"
 #include "tests/windows/support/pump.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_desktop.h"
-#include "common/win32_handle.h"
 
 namespace vantrel::toolkit {
 namespace {

@@ -63,6 +63,23 @@ bool Fill(const GlobalMemory& memory, std::wstring_view text) {
   return true;
 }
 
+// Whether OpenClipboard will not wait on another program. Under Wine it waits while a window
+// of another program has the clipboard open, and for the clipboard's owner to answer:
+// seconds, when that program has stopped pumping messages. (Held open without a window, the
+// clipboard makes it fail at once, which the retry takes care of.) Waits at most answerMs,
+// for the owner.
+bool OpensAtOnce(DWORD answerMs) {
+  if (GetOpenClipboardWindow() != nullptr) return false;
+  const HWND owner = GetClipboardOwner();
+  if (owner == nullptr || GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId()) {
+    return true;
+  }
+  DWORD_PTR result = 0;
+  // SMTO_BLOCK: no message sent to this thread's windows is handled meanwhile.
+  return SendMessageTimeoutW(owner, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, answerMs,
+                             &result) != 0;
+}
+
 }  // namespace
 
 bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) {
@@ -70,12 +87,12 @@ bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) 
   GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
   if (memory.Get() == nullptr || !Fill(memory, text)) return false;
 
-  for (int attempt = 0; attempt < retry.attempts; ++attempt) {
-    if (attempt > 0) Sleep(retry.pauseMs);
-    // Under Wine, OpenClipboard while a window of another program has the clipboard open
-    // waits until that program lets go, seconds if it does not pump messages; so it is
-    // tried only while no window holds it. (Held without a window, it fails at once.)
-    if (GetOpenClipboardWindow() != nullptr) continue;
+  const ULONGLONG giveUp = GetTickCount64() + retry.giveUpMs;
+  for (bool first = true; first || GetTickCount64() < giveUp; first = false) {
+    if (!first) Sleep(retry.pauseMs);
+    // An owner busy with other work may take a while to answer: it has the time left.
+    const ULONGLONG now = GetTickCount64();
+    if (!OpensAtOnce(now < giveUp ? static_cast<DWORD>(giveUp - now) : 1)) continue;
     const OpenedClipboard clipboard(owner);
     if (!clipboard.IsOpen()) continue;
     if (EmptyClipboard() == FALSE) return false;

@@ -7,10 +7,11 @@
 
 namespace vantrel::toolkit::win32 {
 
-// How long to wait for a clipboard that another program has open: it is tried this many
-// times, this far apart, and then left alone; the thread is never held up for longer.
+// How long to wait for a clipboard that another program has open, or whose owner does not
+// answer: it is tried again this far apart until the time is up, and then left alone. The
+// thread is held up no longer than that and one more try.
 struct ClipboardRetry {
-  int attempts = 10;
+  DWORD giveUpMs = 100;
   DWORD pauseMs = 10;
 };
 

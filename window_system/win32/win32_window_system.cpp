@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "window_system/text_buffer.h"
 #include "common/win32_handle.h"
+#include "window_system/text_buffer.h"
 
 namespace vantrel::window_system::win32 {
 

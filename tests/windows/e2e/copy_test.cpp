@@ -83,20 +83,22 @@ class HeldClipboard {
   bool open_ = true;
 };
 
-// Another program that opens the clipboard with a window of its own, puts its text there
-// and then keeps it open without pumping messages, for up to holdFor or until Release().
-// Ended on every way out, a failed assertion too.
+// Another program that opens the clipboard with a window of its own and puts its text
+// there, so that window owns it; then it keeps the clipboard open, or only owns it, and
+// pumps no messages, for up to holdFor or until Release(). Ended on every way out, a failed
+// assertion too.
 class ClipboardHolder {
  public:
-  ClipboardHolder(std::string text, Milliseconds holdFor)
+  enum class Way { KeepsItOpen, OwnsIt };
+  ClipboardHolder(Way way, std::string text, Milliseconds holdFor)
       : opened_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
         release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-        thread_([this, text = std::move(text), holdFor] { Hold(text, holdFor); }) {}
+        thread_([this, way, text = std::move(text), holdFor] { Hold(way, text, holdFor); }) {}
   ~ClipboardHolder() { Release(); }
   ClipboardHolder(const ClipboardHolder&) = delete;
   ClipboardHolder& operator=(const ClipboardHolder&) = delete;
 
-  // Whether it holds the clipboard, once it has tried.
+  // Whether it holds or owns the clipboard, once it has tried.
   bool Opened() const {
     return WaitForSingleObject(opened_.get(), 10'000) == WAIT_OBJECT_0 && holding_;
   }
@@ -106,11 +108,12 @@ class ClipboardHolder {
   }
 
  private:
-  void Hold(const std::string& text, Milliseconds holdFor) {
+  void Hold(Way way, const std::string& text, Milliseconds holdFor) {
     const HWND window = CreateWindowExW(0, L"Static", L"clipboard holder", 0, 0, 0, 1, 1, nullptr,
                                         nullptr, nullptr, nullptr);
-    const bool open = window != nullptr && OpenClipboard(window) != FALSE;
+    bool open = window != nullptr && OpenClipboard(window) != FALSE;
     holding_ = open && PutOpenClipboardText(text);
+    if (open && way == Way::OwnsIt) open = CloseClipboard() == FALSE;
     SetEvent(opened_.get());
     WaitForSingleObject(release_.get(), static_cast<DWORD>(holdFor.count()));
     if (open) CloseClipboard();
@@ -298,47 +301,66 @@ TEST_F(CopyTest, AClipboardHeldByAnotherProgramNeitherHangsNorCrashesTheInspecto
   EXPECT_EQ(WaitForNewClipboard("held by another program"), MainCopy(second, 0));
 }
 
-// A program that holds the clipboard without pumping made a plain OpenClipboard wait under
-// Wine until it let go (seconds). The inspector looks before it tries, so a copy costs at
-// most its short retry: it answers and tracks at once, and gives up without touching what
-// the holder put there.
-TEST_F(CopyTest, AClipboardHeldWithoutPumpingNeverFreezesTheInspector) {
+// A program that holds the clipboard, or only owns it, and pumps no messages made a plain
+// OpenClipboard wait under Wine until it let go or answered again (seconds). The inspector
+// looks before it tries, so a copy costs at most its short retry: it answers and tracks at
+// once, and gives up without touching what the other program put there.
+TEST_F(CopyTest, AClipboardHeldOrOwnedWithoutPumpingNeverFreezesTheInspector) {
   const KnownWindow first = MakeProbe(kFirstProbe);
   const KnownWindow second = MakeProbe(kSecondProbe);
-  ASSERT_TRUE(ActiveOver(first));
+  ASSERT_TRUE(app_.Activate());
+  using Way = ClipboardHolder::Way;
+  for (const Way way : {Way::KeepsItOpen, Way::OwnsIt}) {
+    const char* const name = way == Way::KeepsItOpen ? "kept open" : "owned";
+    SCOPED_TRACE(name);
+    MoveCursor(Centre(first.rect));
+    ASSERT_TRUE(WaitForLabels(app_, MainSection(first, 0)));
 
-  constexpr const char* kHeld = "held by a program that does not pump";
-  ClipboardHolder holder(kHeld, 5s);
-  ASSERT_TRUE(holder.Opened());
-  const auto pressed = Clock::now();
+    const std::string held = std::string("clipboard ") + name + " by a program that does not pump";
+    ClipboardHolder holder(way, held, 5s);
+    ASSERT_TRUE(holder.Opened());
+    const auto pressed = Clock::now();
+    PressWithCtrl('C');
+    // Timer messages come only once the queue holds no input, so a report of the second
+    // window means the key has been dealt with.
+    MoveCursor(Centre(second.rect));
+    const bool tracking = WaitForLabels(app_, MainSection(second, 0), 3s);
+    const auto tracked = Clock::now();
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutW(app_.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result) != 0;
+    const auto nullAnswered = Clock::now();
+    const auto since = [pressed](Clock::time_point then) {
+      return std::chrono::duration_cast<Milliseconds>(then - pressed);
+    };
+    std::printf(
+        "clipboard %s without pumping: next window reported %lld ms after Ctrl+C, WM_NULL "
+        "answered %lld ms after it\n",
+        name, static_cast<long long>(since(tracked).count()),
+        static_cast<long long>(since(nullAnswered).count()));
+    EXPECT_TRUE(tracking);
+    EXPECT_TRUE(answered);
+    // The retry (about 100 ms), a tick and a report, with room for a busy machine; a freeze
+    // lasts as long as the other program does not answer, 5 s.
+    EXPECT_LE(since(tracked), 1000ms);
+
+    holder.Release();
+    EXPECT_EQ(ClipboardText(), held) << "the copy wrote after it had given up";
+    EXPECT_FALSE(WaitUntil([&] { return ClipboardText() != held; }, 20 * kTick)) << ClipboardText();
+    ASSERT_TRUE(app_.Running());
+  }
+
+  // An owner that answers is no obstacle: a window of the test's window thread, which pumps
+  // all along.
+  const KnownWindow owner =
+      MakeProbe({"VantrelE2ECopyOwner", "clipboard owner", 0, 0, 10, 10, nullptr, false});
+  ASSERT_NE(owner.handle, nullptr);
+  ASSERT_NE(OpenClipboard(owner.handle), FALSE);
+  const bool put = PutOpenClipboardText("owned by a program that answers");
+  CloseClipboard();
+  ASSERT_TRUE(put);
   PressWithCtrl('C');
-  // Timer messages come only once the queue holds no input, so a report of the second
-  // window means the key has been dealt with.
-  MoveCursor(Centre(second.rect));
-  const bool tracking = WaitForLabels(app_, MainSection(second, 0), 3s);
-  const auto tracked = Clock::now();
-  DWORD_PTR result = 0;
-  const bool answered =
-      SendMessageTimeoutW(app_.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result) != 0;
-  const auto nullAnswered = Clock::now();
-  const auto since = [pressed](Clock::time_point then) {
-    return std::chrono::duration_cast<Milliseconds>(then - pressed);
-  };
-  std::printf(
-      "held-clipboard (no pumping): next window reported %lld ms after Ctrl+C, WM_NULL answered "
-      "%lld ms after it\n",
-      static_cast<long long>(since(tracked).count()),
-      static_cast<long long>(since(nullAnswered).count()));
-  EXPECT_TRUE(tracking);
-  EXPECT_TRUE(answered);
-  // The retry (about 100 ms), a tick and a report, with room for a busy machine; a freeze
-  // lasts as long as the holder, 5 s.
-  EXPECT_LE(since(tracked), 1000ms);
-
-  holder.Release();
-  EXPECT_EQ(ClipboardText(), kHeld) << "the copy wrote after it had given up";
-  EXPECT_FALSE(WaitUntil([] { return ClipboardText() != kHeld; }, 20 * kTick)) << ClipboardText();
-  ASSERT_TRUE(app_.Running());
+  EXPECT_EQ(WaitForNewClipboard("owned by a program that answers"), MainCopy(second, 0));
 }
 
 // A typed handle pauses the tracking: the copy is of the window on show, wherever the
