@@ -223,6 +223,34 @@ TEST_F(KeysAndClipboardTest, ATakenKeysReleaseGoesNoFurtherAndSystemKeysReachThe
   EXPECT_EQ(releases, (std::vector<WPARAM>{'1', VK_SHIFT, '3'}));
 }
 
+// A held key repeats its key-down: a key the form takes is offered to it once, however long
+// it is held (a held Pause would otherwise pause and resume by turns), while a key the form
+// leaves is offered on every repeat, as the box that types it sees it.
+TEST_F(KeysAndClipboardTest, AHeldTakenKeyIsOfferedOnceAndALeftKeyOnEveryRepeat) {
+  std::vector<std::pair<int, int>> heard;
+  form.onKeyDown = [&](std::int16_t& keyCode, std::int16_t shift) {
+    heard.emplace_back(keyCode, shift);
+    if (keyCode == '2') keyCode = 0;
+  };
+  int tick = 0;
+  form.onTick = [&] {
+    if (tick++ == 0) {
+      // Each key goes down three times before its release, as auto-repeat sends it.
+      std::vector<INPUT> inputs;
+      for (const WORD key : {WORD{'2'}, WORD{'1'}}) {
+        for (int i = 0; i < 3; ++i) inputs.push_back(Key(key, false));
+        inputs.push_back(Key(key, true));
+      }
+      SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    } else if (form.Text1.Text() == "111" || tick > 250) {
+      desktop.Unload(form);  // the last key is in, or it never came
+    }
+  };
+  EXPECT_EQ(desktop.Run(), 0);
+  EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{'2', 0}, {'1', 0}, {'1', 0}, {'1', 0}}));
+  EXPECT_EQ(form.Text1.Text(), "111") << "the held '2' typed nothing";
+}
+
 TEST_F(KeysAndClipboardTest, ClipboardGetsTheTextAsUnicodeOwnedByTheForm) {
   const std::string text = "Zeile 1\r\n\xC3\x89t\xC3\xA9 \xE2\x9C\x93 \xF0\x9D\x84\x9E\t&&\r\n";
   ASSERT_TRUE(desktop.SetClipboardText(form, text));

@@ -160,6 +160,12 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
     takenKey_ = 0;
     return true;
   }
+  // A taken key acts once however long it is held: its auto-repeats would toggle the pause
+  // on and off, or open the menu again and again.
+  if (down && takenKey_ != 0 && message.wParam == takenKey_ &&
+      (HIWORD(message.lParam) & KF_REPEAT) != 0) {
+    return true;
+  }
   // System keys too (F10, and keys with Alt held): what the form leaves goes on to the
   // system, Alt+F4 and the window menu included.
   if (!down || message.hwnd == nullptr) return false;
