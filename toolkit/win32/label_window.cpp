@@ -38,8 +38,9 @@ bool DrawnFromTop(const Label& label) {
 }  // namespace
 
 ChildWindow::WindowDesign LabelWindow::Design() const {
-  // No SS_NOTIFY: the static stays transparent to the mouse.
-  return {L"Static", StaticStyle(label_), 0, label_.Caption()};
+  // No SS_NOTIFY: the static stays transparent to the mouse. A group of its own, as a
+  // dialog's texts are, so that the arrow keys never move the focus onto a label.
+  return {L"Static", StaticStyle(label_) | WS_GROUP, 0, label_.Caption()};
 }
 
 void LabelWindow::Changed(Property property) {

@@ -112,6 +112,18 @@ TEST_F(KeyboardTest, TabAndShiftTabCycleThroughExactlyTheBoxesInView) {
   }
 }
 
+// The arrow keys walk the focus through a control's group, whatever lies out of view: each
+// box is a group of its own, so an arrow key leaves the focus where it is.
+TEST_F(KeyboardTest, ArrowKeysHaveNoOtherBoxToMoveTo) {
+  for (const int id : kBoxes) {
+    SCOPED_TRACE(id);
+    const HWND box = app_.Control(id);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(GetNextDlgGroupItem(app_.Main(), box, FALSE)), id);
+    EXPECT_EQ(GetDlgCtrlID(GetNextDlgGroupItem(app_.Main(), box, TRUE)), id);
+  }
+}
+
 // Each Space ticks or clears the focused box, one the user can see; a second Space puts it
 // back, so each count of Tabs starts from the same sections.
 TEST_F(KeyboardTest, SpaceAfterAnyTabsTogglesOnlyABoxInView) {
