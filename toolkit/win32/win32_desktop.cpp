@@ -102,9 +102,11 @@ bool Win32Desktop::IsOpen(const Form& form) const {
 }
 
 void Win32Desktop::PopupMenu(Form& form, Menu& menu) {
+  const Open::Entry* entry = open_.Find(form);
+  if (entry == nullptr) return;
   POINT cursor{};
   GetCursorPos(&cursor);
-  TrackMenu(form, menu, cursor);
+  TrackMenu(form, entry->window->Handle(), menu, cursor);
 }
 
 void Win32Desktop::PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) {
@@ -113,12 +115,10 @@ void Win32Desktop::PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) {
   const UINT dpi = entry->window->Dpi();
   POINT place{TwipsToPixels(at.x, dpi), TwipsToPixels(at.y, dpi)};
   ClientToScreen(entry->window->Handle(), &place);
-  TrackMenu(form, menu, place);
+  TrackMenu(form, entry->window->Handle(), menu, place);
 }
 
-void Win32Desktop::TrackMenu(Form& form, const Menu& menu, POINT screen) {
-  const Open::Entry* entry = open_.Find(form);
-  if (entry == nullptr) return;
+void Win32Desktop::TrackMenu(Form& form, HWND window, const Menu& menu, POINT screen) {
   const UniqueMenu popup(CreatePopupMenu());
   if (!popup) return;
   for (const MenuEntry* item : menu.Entries()) {
@@ -132,8 +132,8 @@ void Win32Desktop::TrackMenu(Form& form, const Menu& menu, POINT screen) {
   }
   // Default alignment, left button, no default entry; the choice comes back here rather
   // than as a WM_COMMAND.
-  const int command = static_cast<int>(TrackPopupMenu(
-      popup.get(), TPM_RETURNCMD, screen.x, screen.y, 0, entry->window->Handle(), nullptr));
+  const int command = static_cast<int>(
+      TrackPopupMenu(popup.get(), TPM_RETURNCMD, screen.x, screen.y, 0, window, nullptr));
   // The menu's own message loop may have seen the form close.
   if (command != 0 && IsOpen(form)) form.MenuCommand(command);
 }

@@ -56,8 +56,8 @@ class Win32Desktop : public Desktop, private FormHost {
   // took it, and the message is then neither dispatched nor translated into a character.
   // The key's release goes no further either.
   bool PreviewKey(const MSG& message);
-  // The popup with its top-left corner at a screen point.
-  void TrackMenu(Form& form, const Menu& menu, POINT screen);
+  // The popup of an open form's window, with its top-left corner at a screen point.
+  void TrackMenu(Form& form, HWND window, const Menu& menu, POINT screen);
 
   HINSTANCE instance_;
   DpiApi dpi_;
