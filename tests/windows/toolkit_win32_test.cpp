@@ -764,7 +764,8 @@ class Win32DesktopContractTest : public ::testing::Test {
       DestroyWindow(parent);
       done = true;
     });
-    EXPECT_TRUE(PumpNotingQuit([&] { return done.load(); }, quit));
+    // The outsider may be done before this thread has taken the destruction it was sent.
+    EXPECT_TRUE(PumpNotingQuit([&] { return done.load() && IsWindow(window) == FALSE; }, quit));
     outsider.join();
     EXPECT_FALSE(IsWindow(window));
   }

@@ -8,6 +8,8 @@ namespace {
 
 // How long a terminated process may take to be gone.
 constexpr DWORD kGoneTimeoutMs = 10'000;
+// Tries at starting a program when Wine fails to for a reason of its own.
+constexpr int kStartAttempts = 3;
 
 struct Search {
   DWORD processId;
@@ -63,9 +65,14 @@ bool ChildProcess::Start(const std::filesystem::path& program, std::wstring_view
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION created{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &created)) {
-    return false;
+  // Under Wine on a loaded machine a start now and then fails inside Wine itself, with
+  // ERROR_INTERNAL_ERROR and no process made; tried again, such starts have gone through.
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.c_str(), &startup, &created)) {
+      break;
+    }
+    if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) return false;
   }
   process_.reset(created.hProcess);
   thread_.reset(created.hThread);
