@@ -394,12 +394,9 @@ TEST_F(CopyTest, InTheHandleDialogsEntryTheKeysKeepTheirMeaningThere) {
       MakeWindow(windows_, {"VantrelE2ECopyFirst", "probe", 600, 250, 200, 100});
   MoveCursor(Centre(probe.rect));
   ASSERT_TRUE(WaitForLabels(app_, MainSection(probe, 0)));
-  app_.Command(kLoadHandle);
-  const HWND dialog = WaitForTopLevel(app_.ProcessId(), L"VantrelHandleEntry");
-  ASSERT_NE(dialog, nullptr);
+  const HWND dialog = app_.OpenHandleDialogForTyping();
+  ASSERT_NE(dialog, nullptr) << "the dialog did not open with the focus in its entry";
   const HWND entry = GetDlgItem(dialog, kEntryId);
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
-  ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == entry; }));
   SendCharacters(entry, "4711");
   DWORD_PTR result = 0;
   SendMessageTimeoutW(entry, EM_SETSEL, 0, -1, SMTO_ABORTIFHUNG, 2000, &result);

@@ -362,6 +362,15 @@ std::string VantrelProcess::Label(int index) const {
          << "; foreground: " << ClassOf(GetForegroundWindow()) << "; label 0: " << Label(0);
 }
 
+HWND VantrelProcess::OpenHandleDialogForTyping() const {
+  Command(kLoadHandle);
+  const HWND dialog = WaitForTopLevel(ProcessId(), L"VantrelHandleEntry");
+  if (dialog == nullptr) return nullptr;
+  const HWND entry = GetDlgItem(dialog, kEntryId);
+  return WaitUntil([&] { return GetForegroundWindow() == dialog && Focus() == entry; }) ? dialog
+                                                                                        : nullptr;
+}
+
 HWND VantrelProcess::Focus() const {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

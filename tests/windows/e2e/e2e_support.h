@@ -163,6 +163,9 @@ class VantrelProcess {
   void Command(int id) const { PostCommand(main_, id); }
   // The window with the keyboard focus in the program's GUI thread.
   HWND Focus() const;
+  // Chooses "Specify hWnd..." and waits until the dialog is the foreground window with the
+  // focus in its entry, where typed keys go; null when it did not come to that.
+  HWND OpenHandleDialogForTyping() const;
 
   // Time since the process was created, by the system's clock.
   Milliseconds SinceStart() const;

@@ -276,12 +276,8 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheInspector) {
 // In the handle dialog the keys keep their ordinary meaning: the inspector behind it,
 // disabled, takes none of them.
 TEST_F(KeyboardTest, InTheHandleDialogThePauseKeysLeaveTheInspectorAlone) {
-  app_.Command(kLoadHandle);
-  const HWND dialog = WaitForTopLevel(app_.ProcessId(), L"VantrelHandleEntry");
-  ASSERT_NE(dialog, nullptr);
-  const HWND entry = GetDlgItem(dialog, kEntryId);
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
-  ASSERT_TRUE(WaitUntil([&] { return app_.Focus() == entry; }));
+  const HWND dialog = app_.OpenHandleDialogForTyping();
+  ASSERT_NE(dialog, nullptr) << "the dialog did not open with the focus in its entry";
 
   for (const KeyChord& chord : kPauseKeys) Press(chord);
   // Input is handled in order: once the digit typed after them shows, they have been.
