@@ -18,6 +18,8 @@ inline constexpr int kCommand2Id = 2003;
 
 // Ten digits: as many as a 32-bit handle has.
 inline constexpr int kEntryMaxLength = 10;
+// The widest entry, which shows whole at every scale; digits are all as wide as each other.
+inline constexpr const char* kWidestEntry = "9999999999";
 
 inline toolkit::FormArgs HandleDialogDesign() {
   // No place of its own: it opens centred over the inspector.
@@ -34,7 +36,7 @@ inline toolkit::FormArgs HandleDialogDesign() {
 inline const toolkit::LabelArgs kLabel1Design{
     {-240, 120, 1335, 255}, "Enter hWnd", toolkit::Alignment::Right};
 inline const toolkit::TextBoxArgs kText1Design{
-    {1320, 120, 1110, 255}, "", toolkit::Alignment::Center, kEntryMaxLength, 1};
+    {1320, 120, 1110, 255}, "", toolkit::Alignment::Center, kEntryMaxLength, 1, kWidestEntry};
 inline const toolkit::CommandButtonArgs kCommand1Design{{405, 480, 765, 255}, "OK", 2};
 inline const toolkit::CommandButtonArgs kCommand2Design{{1395, 480, 765, 255}, "Cancel", 3};
 

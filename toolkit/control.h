@@ -288,6 +288,9 @@ struct TextBoxArgs {
   Alignment alignment = Alignment::Left;
   int maxLength = 0;  // UTF-16 units; 0 for no limit
   int tabIndex = 0;
+  // The widest entry the box must show whole, not scrolled: the form's font is made small
+  // enough for it, within a limit (empty: no such entry).
+  std::string widest{};
 };
 
 // A single-line text box. Every typed character passes its KeyPress handler first,
@@ -304,6 +307,7 @@ class TextBox : public Control {
   Alignment GetAlignment() const { return args_.alignment; }
   int MaxLength() const { return args_.maxLength; }
   int TabIndex() const { return args_.tabIndex; }
+  const std::string& Widest() const { return args_.widest; }
 
   std::function<void(std::int16_t& keyAscii)> onKeyPress;
   // Returns the character the box should take, 0 to discard it.

@@ -884,7 +884,7 @@ TEST(ToolkitWin32FontTest, WithNothingToFitOrTextsThatFitTheFontKeepsItsDesignSi
   for (const UINT dpi : kScales) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     const int designed = win32::FontHeight(Font{}.points, dpi);
-    EXPECT_EQ(win32::FittedFontHeight(Font{}, dpi, {}), designed);
+    EXPECT_EQ(win32::FittedFontHeight(Font{}, dpi, std::span<const win32::WholeText>{}), designed);
     EXPECT_EQ(win32::FittedFontHeight(Font{}, dpi, roomy), designed);
   }
 }

@@ -42,21 +42,26 @@ int TextWidth(HFONT font, const std::string& text) {
   return WidthOn(screen.Get(), text);
 }
 
-int FittedFontHeight(const Font& font, UINT dpi, std::span<const WholeText> texts) {
+int FittedFontHeight(const Font& font, UINT dpi, const FitsFn& fits) {
   // LOGFONT heights are negative: the character height without internal leading.
   const int designed = FontHeight(font.points, dpi);
   const int smallest = FontHeight(font.points - kMostPointsTakenOff, dpi);
-  const WindowDc screen(nullptr);
   for (int height = designed; height < smallest; ++height) {
     const UniqueFont candidate = MakeFont(font, height);
-    const ScopedSelection selection(screen.Get(), candidate.get());
-    const bool fits = std::all_of(texts.begin(), texts.end(), [&](const WholeText& text) {
+    if (fits(candidate.get())) return height;
+  }
+  return smallest;
+}
+
+int FittedFontHeight(const Font& font, UINT dpi, std::span<const WholeText> texts) {
+  const WindowDc screen(nullptr);
+  return FittedFontHeight(font, dpi, [&](HFONT candidate) {
+    const ScopedSelection selection(screen.Get(), candidate);
+    return std::all_of(texts.begin(), texts.end(), [&](const WholeText& text) {
       const RECT box = TwipsToPixels(text.box, dpi);
       return WidthOn(screen.Get(), text.text) <= box.right - box.left;
     });
-    if (fits) return height;
-  }
-  return smallest;
+  });
 }
 
 }  // namespace vantrel::toolkit::win32

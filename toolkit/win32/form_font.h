@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,11 +27,16 @@ std::vector<WholeText> WidestTexts(std::span<const LabelArgs> labels);
 // How much smaller than the design size the font may be made.
 inline constexpr double kMostPointsTakenOff = 1.0;
 
+// Whether what must show whole does so in a candidate font.
+using FitsFn = std::function<bool(HFONT candidate)>;
+
 // The LOGFONT height of the form's font at dpi: the design size's, or one pixel less at a
-// time, down to kMostPointsTakenOff below the design size, until every text fits the width
-// of its box. Glyphs are fitted to whole pixels, so text widths do not follow the size in
-// proportion (a pixel less may leave a text just as wide): each height is measured. Where
-// even the smallest height is too wide, that one is taken, and the labels mark the cut.
+// time, down to kMostPointsTakenOff below the design size, until fits holds. Glyphs are
+// fitted to whole pixels, so text widths do not follow the size in proportion (a pixel
+// less may leave a text just as wide): each height is tried. Where even the smallest
+// height does not fit, that one is taken, and the controls mark the cut.
+int FittedFontHeight(const Font& font, UINT dpi, const FitsFn& fits);
+// The same, for texts that must each fit the width of their box.
 int FittedFontHeight(const Font& font, UINT dpi, std::span<const WholeText> texts);
 
 // The design's face, weight and character set at a LOGFONT height.

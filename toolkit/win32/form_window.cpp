@@ -49,8 +49,9 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
     dpi_ = placed;
     PlaceWindow(owner);
   }
-  font_ = MakeFormFont();
   CreateChildren(instance);
+  // Fitted to the children as they are made, at their places.
+  font_ = MakeFormFont();
   KeepKeyboardInView();
   ApplyFont();
 
@@ -152,15 +153,13 @@ void FormWindow::PlaceChildren() {
   for (const auto& child : children_) child->Reposition();
 }
 
-UniqueFont FormWindow::MakeFormFont() const {
-  std::vector<WholeText> widest;
-  for (const Control* control : form_->Controls()) {
-    if (control->Kind() != ControlKind::Label) continue;
-    const auto& label = static_cast<const Label&>(*control);
-    if (!label.Widest().empty()) widest.push_back({label.Box(), label.Widest()});
-  }
+UniqueFont FormWindow::MakeFormFont() {
   const Font& font = form_->Design().font;
-  return MakeFont(font, FittedFontHeight(font, dpi_, widest));
+  return MakeFont(font, FittedFontHeight(font, dpi_, [this](HFONT candidate) {
+                    return std::all_of(children_.begin(), children_.end(), [&](const auto& child) {
+                      return child->ShowsWidestWhole(candidate);
+                    });
+                  }));
 }
 
 void FormWindow::ApplyFont() {
@@ -356,9 +355,9 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   dpi_ = dpi;
   // The children keep using the old font until they have the new one.
   const UniqueFont previous = std::move(font_);
+  PlaceChildren();
   font_ = MakeFormFont();
   ApplyFont();
-  PlaceChildren();
   const SIZE size = OuterSize();
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);

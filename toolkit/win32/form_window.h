@@ -93,8 +93,9 @@ class FormWindow {
   void CreateChildren(HINSTANCE instance);
   void PlaceWindow(HWND owner);
   void PlaceChildren();
-  // The form's font at the current DPI, fitted to its labels' widest texts.
-  UniqueFont MakeFormFont() const;
+  // The form's font at the current DPI, fitted to the widest texts of its controls at
+  // their places; it tries candidate fonts on the controls on the way.
+  UniqueFont MakeFormFont();
   void ApplyFont();
   // The window size that gives the form's client area at the current DPI.
   SIZE OuterSize() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/utf.h"
+#include "toolkit/win32/form_font.h"
 #include "toolkit/win32/form_window.h"
 
 namespace vantrel::toolkit::win32 {
@@ -63,6 +64,11 @@ HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
   }
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool LabelWindow::ShowsWidestWhole(HFONT font) {
+  const RECT& place = Place();
+  return label_.Widest().empty() || TextWidth(font, label_.Widest()) <= place.right - place.left;
 }
 
 bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/utf.h"
+#include "toolkit/win32/form_font.h"
 #include "toolkit/win32/form_window.h"
 
 namespace vantrel::toolkit::win32 {
@@ -41,6 +42,15 @@ void TextBoxWindow::Created() {
     SendMessageW(Handle(), EM_LIMITTEXT, static_cast<WPARAM>(box_.MaxLength()), 0);
   }
   Subclass();
+}
+
+bool TextBoxWindow::ShowsWidestWhole(HFONT font) {
+  if (box_.Widest().empty()) return true;
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  RECT room{};
+  SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  // The caret after the last character needs a pixel of its own, or the text scrolls.
+  return TextWidth(font, box_.Widest()) < room.right - room.left;
 }
 
 void TextBoxWindow::Changed(Property property) {

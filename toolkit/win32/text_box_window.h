@@ -13,6 +13,9 @@ class TextBoxWindow : public ChildWindow {
 
   void Changed(Property property) override;
   void OnCommand(UINT code) override;
+  // Measured in the edit control's own formatting rectangle, which its frame and margins
+  // (set from the font) leave for the text.
+  bool ShowsWidestWhole(HFONT font) override;
 
  private:
   WindowDesign Design() const override;

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "common/utf.h"
+#include "handle_dialog/frm_load_layout.h"
 #include "inspector/report_fields.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/expected_report.h"
 #include "tests/windows/e2e/test_windows.h"
+#include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::e2e {
@@ -137,6 +139,32 @@ TEST_F(NumberLabelsTest, TheWidestOrdinaryValuesFitTheirBoxesClearOfTheNextLabel
       }
     }
   }
+}
+
+// The handle dialog's entry, typed full with the widest entry it takes, shows every digit:
+// none scrolled out of view, where the rest would read as a shorter handle.
+TEST_F(NumberLabelsTest, TheHandleDialogsEntryShowsItsLongestEntryWhole) {
+  const HWND dialog = app_.OpenHandleDialogForTyping();
+  ASSERT_NE(dialog, nullptr) << "the dialog did not open with the focus in its entry";
+  const HWND entry = GetDlgItem(dialog, kEntryId);
+  const std::string widest = handle_dialog::kWidestEntry;
+  SendCharacters(entry, widest);
+  ASSERT_TRUE(WaitUntil([&] { return ChildText(dialog, kEntryId) == widest; }))
+      << ChildText(dialog, kEntryId);
+
+  RECT room{};
+  SendMessageW(entry, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  // The places of the first and the last digit as the entry draws them, scrolled or not.
+  const auto place = [entry](std::size_t index) {
+    const auto packed = static_cast<DWORD>(SendMessageW(entry, EM_POSFROMCHAR, index, 0));
+    return static_cast<short>(LOWORD(packed));
+  };
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0));
+  const int lastDigit = toolkit::win32::TextWidth(font, widest.substr(widest.size() - 1));
+  std::printf("entry: %u dpi  \"%s\" from %d to %d px in %ld to %ld px\n", dpi_, widest.c_str(),
+              place(0), place(widest.size() - 1) + lastDigit, room.left, room.right);
+  EXPECT_GE(place(0), room.left) << "the first digit is scrolled out of view";
+  EXPECT_LE(place(widest.size() - 1) + lastDigit, room.right) << "the last digit is cut";
 }
 
 struct DcDeleter {
