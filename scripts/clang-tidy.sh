@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Runs clang-tidy, with the checks of the repository's .clang-tidy, over every file that the
-# native build compiles (its compile_commands.json), one process per core. Prints the
-# findings and exits non-zero on any, and when there is no compile database or it lists no
-# file: checking nothing must not pass.
+# Runs clang-tidy, with the checks of the repository's .clang-tidy, over every file that a
+# build compiles (its compile_commands.json), one process per core. Prints the findings and
+# exits non-zero on any, and when there is no compile database or it lists no file to
+# check: checking nothing must not pass.
 #
-#   scripts/clang-tidy.sh [BUILD_DIR]   default build/native, which must have been configured
+#   scripts/clang-tidy.sh [BUILD_DIR [FOLDERS]]
+#
+# BUILD_DIR defaults to build/native, which must have been configured. FOLDERS, a
+# blank-separated list of the repository's folders (toolkit/win32 bench), keeps only the
+# files below them: a Windows build's database lists the portable files too, which the
+# native run checks already.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$repo/build/native}"
+folders="${2:-}"
 database="$build/compile_commands.json"
 [[ -f "$database" ]] || {
   echo "clang-tidy: no $database (configure the build first)" >&2
@@ -18,8 +24,21 @@ database="$build/compile_commands.json"
 # CMake writes one "file" entry a line.
 files=()
 mapfile -t files < <(sed -n 's/^  "file": "\(.*\)",\{0,1\}$/\1/p' "$database" | sort -u)
+if [[ -n "$folders" ]]; then
+  read -r -a wanted <<<"$folders"
+  kept=()
+  for file in "${files[@]}"; do
+    for folder in "${wanted[@]}"; do
+      if [[ "$file" == "$repo/$folder/"* ]]; then
+        kept+=("$file")
+        break
+      fi
+    done
+  done
+  files=("${kept[@]}")
+fi
 if ((${#files[@]} == 0)); then
-  echo "clang-tidy: $database lists no files" >&2
+  echo "clang-tidy: $database lists no files${folders:+ below $folders}" >&2
   exit 1
 fi
 

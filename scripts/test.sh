@@ -153,9 +153,24 @@ prepare_pid=$!
     quiet_step mingw-build cmake --build --preset mingw -j "$jobs"
 ) >"$logs/mingw-steps.out" 2>&1 &
 mingw_pid=$!
+# clang-tidy over the Win32 code too, from the clang build's compile database, which is
+# there (with the generated headers) once configured: it runs beside the builds. The
+# portable files in that database are the native run's (below).
+win32_code="app bench tests/windows toolkit/win32 window_system/win32"
+rm -f "$logs/tidy-win32.status" "$logs/tidy-win32-steps.out"
 (
-  quiet_step clang-configure cmake --preset mingw-clang &&
-    quiet_step clang-build cmake --build --preset mingw-clang -j "$jobs"
+  quiet_step clang-configure cmake --preset mingw-clang || exit 1
+  (
+    status=0
+    quiet_step clang-tidy-win32 bash scripts/clang-tidy.sh build/mingw-clang "$win32_code" ||
+      status=$?
+    echo "$status" >"$logs/tidy-win32.status"
+  ) >"$logs/tidy-win32-steps.out" 2>&1 &
+  tidy_win32_pid=$!
+  built=0
+  quiet_step clang-build cmake --build --preset mingw-clang -j "$jobs" || built=1
+  wait "$tidy_win32_pid"
+  exit "$built"
 ) >"$logs/clang-steps.out" 2>&1 &
 clang_pid=$!
 quiet_step package-check bash scripts/check-package.sh >"$logs/package-steps.out" 2>&1 &
@@ -202,6 +217,8 @@ else
   failures+=(clang-build)
 fi
 cat "$logs/clang-steps.out"
+cat "$logs/tidy-win32-steps.out" 2>/dev/null || true
+[[ "$(cat "$logs/tidy-win32.status" 2>/dev/null)" == 0 ]] || failures+=(clang-tidy-win32)
 wait "$prepare_pid" || true
 
 # The soak (over a minute) runs on the GCC build only, and not at all with --quick.

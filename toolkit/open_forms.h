@@ -33,6 +33,9 @@ class OpenForms {
 
   // Opens form unless it is open already: makeWindow() makes its window, the form's Load
   // event follows, and show(entry) shows it unless Load unloaded it again.
+  // The list owns the window from the push on; the static analyser loses a unique_ptr that
+  // is moved into a vector and reports it leaked.
+  // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
   template <typename MakeWindow, typename ShowWindow>
   void Show(Form& form, const Form* owner, MakeWindow&& makeWindow, ShowWindow&& show) {
     if (Contains(form)) return;
@@ -40,6 +43,7 @@ class OpenForms {
     form.RaiseLoad();
     if (Entry* entry = Find(form)) show(*entry);
   }
+  // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
   // Unloads form unless it is not open or is being unloaded already: first the open forms
   // it owns, in the order they opened (what they own first), then the form's own Unload

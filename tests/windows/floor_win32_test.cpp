@@ -79,7 +79,7 @@ Capture CaptureClient(HWND window) {
   BitBlt(memory.get(), 0, 0, capture.width, capture.height, screen.get(), 0, 0, SRCCOPY);
   GdiFlush();
   const auto* first = static_cast<const std::uint32_t*>(bits);
-  capture.pixels.assign(first, first + capture.width * capture.height);
+  capture.pixels.assign(first, first + static_cast<std::ptrdiff_t>(capture.width) * capture.height);
   for (std::uint32_t& pixel : capture.pixels) pixel &= 0x00FFFFFF;
   return capture;
 }

@@ -181,14 +181,18 @@ TEST_F(KeysAndClipboardTest, TheActiveFormHearsKeysFirstAndATakenKeyGoesNoFurthe
   EXPECT_EQ(form.Text1.Text(), "193") << "the taken '2' typed nothing";
 }
 
-// The releases of the keys the box's window gets, recorded on its way in.
-std::vector<WPARAM>* releasesSeen = nullptr;
-WNDPROC boxProcedure = nullptr;
+// The releases of the keys a window gets, recorded on their way in by RecordReleases; the
+// record hangs on the window as a property.
+struct ReleaseRecord {
+  WNDPROC procedure = nullptr;  // the window's own
+  std::vector<WPARAM> releases;
+};
+constexpr const wchar_t* kReleaseRecord = L"VantrelTestReleaseRecord";
+
 LRESULT CALLBACK RecordReleases(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if ((message == WM_KEYUP || message == WM_SYSKEYUP) && releasesSeen != nullptr) {
-    releasesSeen->push_back(wParam);
-  }
-  return CallWindowProcW(boxProcedure, window, message, wParam, lParam);
+  auto& record = *static_cast<ReleaseRecord*>(GetPropW(window, kReleaseRecord));
+  if (message == WM_KEYUP || message == WM_SYSKEYUP) record.releases.push_back(wParam);
+  return CallWindowProcW(record.procedure, window, message, wParam, lParam);
 }
 
 // A taken key goes no further, its release neither: a window's default handling acts on
@@ -197,9 +201,9 @@ LRESULT CALLBACK RecordReleases(HWND window, UINT message, WPARAM wParam, LPARAM
 TEST_F(KeysAndClipboardTest, ATakenKeysReleaseGoesNoFurtherAndSystemKeysReachTheForm) {
   const HWND box = GetDlgItem(window, kTextId);
   ASSERT_EQ(GetFocus(), box);
-  std::vector<WPARAM> releases;
-  releasesSeen = &releases;
-  boxProcedure = reinterpret_cast<WNDPROC>(
+  ReleaseRecord record;
+  ASSERT_TRUE(SetPropW(box, kReleaseRecord, &record));
+  record.procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordReleases)));
   std::vector<std::pair<int, int>> heard;
   form.onKeyDown = [&](std::int16_t& keyCode, std::int16_t shift) {
@@ -215,12 +219,11 @@ TEST_F(KeysAndClipboardTest, ATakenKeysReleaseGoesNoFurtherAndSystemKeysReachThe
     }
   };
   EXPECT_EQ(desktop.Run(), 0);
-  releasesSeen = nullptr;
   EXPECT_EQ(form.Text1.Text(), "13");
   EXPECT_EQ(heard,
             (std::vector<std::pair<int, int>>{
                 {'1', 0}, {'2', 0}, {VK_SHIFT, kShiftMask}, {kKeyF10, kShiftMask}, {'3', 0}}));
-  EXPECT_EQ(releases, (std::vector<WPARAM>{'1', VK_SHIFT, '3'}));
+  EXPECT_EQ(record.releases, (std::vector<WPARAM>{'1', VK_SHIFT, '3'}));
 }
 
 // A held key repeats its key-down: a key the form takes is offered to it once, however long

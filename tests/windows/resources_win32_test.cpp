@@ -82,14 +82,16 @@ TEST(ResourcesTest, ManifestAsksForTrueScreenPixelsAndCommonControls6) {
 TEST(ResourcesTest, ManifestNamesEveryWindowsFromVistaOnAndRunsAsTheInvoker) {
   const std::string_view manifest = Manifest();
   ASSERT_FALSE(manifest.empty());
+  // The version spliced into the attribute's text.
+  constexpr std::string_view kIdentity =
+      R"(name="Vantrel.Inspector" version=")" VANTREL_VERSION_QUAD "\"";
   const std::string_view needles[] = {
       "<supportedOS Id=\"{e2011457-1546-43c5-a5fe-008deee3d3f0}\"/>",  // Vista
       "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // 7
       "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // 8
       "<supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>",  // 8.1
       "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",  // 10 and 11
-      "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
-      R"(name="Vantrel.Inspector" version=")" VANTREL_VERSION_QUAD "\"",
+      "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>", kIdentity,
   };
   for (const std::string_view needle : needles) {
     EXPECT_NE(manifest.find(needle), std::string_view::npos) << needle;

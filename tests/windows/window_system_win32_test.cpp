@@ -174,7 +174,8 @@ TEST_F(Win32WindowSystemTest, AWindowThatIsGoneReportsNothingAndLeavesTheRectAlo
   OwnedWindow window = Create("short-lived", WS_POPUP | WS_VISIBLE, {10, 10, 50, 50});
   const WindowHandle destroyed = FromHwnd(window.get());
   ASSERT_TRUE(::DestroyWindow(window.get()));
-  window.release();
+  // Destroyed already: nothing is left for the owner to destroy.
+  static_cast<void>(window.release());
 
   for (const WindowHandle gone : {destroyed, WindowHandle{}}) {
     SCOPED_TRACE(gone.value);
@@ -198,9 +199,9 @@ TEST_F(Win32WindowSystemTest, WindowFromPointFindsTheDeepestWindowThere) {
   const Rect childRect = ChildRect(frame.get(), childPlace);
 
   const struct {
-    const char* name;
+    const char* name = nullptr;
     Point point;
-    HWND expected;
+    HWND expected = nullptr;
   } cases[] = {
       {"centre of the frame",
        {framePlace.x + framePlace.width / 2, framePlace.y + framePlace.height / 2},
@@ -235,7 +236,7 @@ TEST_F(Win32WindowSystemTest, SetWindowPosTogglesTopmostWithoutMovingOrSizing) {
 
   const struct {
     WindowHandle insertAfter;
-    bool topmost;
+    bool topmost = false;
   } steps[] = {{kHwndTopmost, true}, {kHwndNoTopmost, false}, {kHwndTopmost, true}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.insertAfter.value);

@@ -17,6 +17,7 @@ class FormWindow;
 
 class ChildWindow : public Binding {
  public:
+  ~ChildWindow() override = default;
   ChildWindow(const ChildWindow&) = delete;
   ChildWindow& operator=(const ChildWindow&) = delete;
 

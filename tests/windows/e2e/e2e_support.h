@@ -141,6 +141,7 @@ std::filesystem::path ProgramPath();
 class VantrelProcess {
  public:
   VantrelProcess() = default;
+  ~VantrelProcess() = default;
   VantrelProcess(const VantrelProcess&) = delete;
   VantrelProcess& operator=(const VantrelProcess&) = delete;
 

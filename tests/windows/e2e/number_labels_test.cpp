@@ -212,7 +212,7 @@ std::vector<std::uint32_t> Cut(const std::vector<std::uint32_t>& client, int cli
                                const RECT& rect) {
   std::vector<std::uint32_t> part;
   for (LONG y = rect.top; y < rect.bottom; ++y) {
-    const auto row = client.begin() + y * clientWidth;
+    const auto row = client.begin() + static_cast<std::ptrdiff_t>(y) * clientWidth;
     part.insert(part.end(), row + rect.left, row + rect.right);
   }
   return part;

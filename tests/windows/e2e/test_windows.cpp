@@ -24,13 +24,17 @@ using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroye
 }  // namespace
 
 struct WindowThread::State {
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
   // Declared first so the classes outlive their windows.
   std::map<std::wstring, std::unique_ptr<support::RegisteredClass>> classes;
   std::map<HWND, UniqueWindow> windows;
 
   HWND Create(const WindowArgs& args) {
     const std::wstring className = ToWide(args.className);
-    if (classes.count(className) == 0) {
+    if (!classes.contains(className)) {
       classes.emplace(className,
                       std::make_unique<support::RegisteredClass>(
                           className, support::ClassArgs{
@@ -58,7 +62,8 @@ struct WindowThread::State {
         ++it;
         continue;
       }
-      it->second.release();
+      // Gone with its parent: nothing is left to destroy.
+      static_cast<void>(it->second.release());
       it = windows.erase(it);
     }
   }

@@ -63,7 +63,7 @@ constexpr Milliseconds kReadingSpacing = 37ms;
 // way), and its committed memory grew by 8 to 20 KiB as its heaps settled. A leak of one
 // object in 200 reports, or of 110 bytes a report, would exceed these bounds.
 constexpr long kObjectTolerance = 5;
-constexpr std::size_t kMemoryTolerance = 128 * 1024;
+constexpr std::size_t kMemoryTolerance = std::size_t{128} * 1024;
 
 constexpr std::string_view kHandlePrefix = " Window Handle: ";
 
@@ -244,6 +244,7 @@ TEST_F(ProcessObjectsTest, GdiCountFollowsObjectsMadeAndDeleted) {
   ASSERT_TRUE(before.has_value());
   {
     std::vector<UniquePen> pens;
+    pens.reserve(25);
     for (int i = 0; i < 25; ++i) pens.emplace_back(CreatePen(PS_SOLID, 1, RGB(i, 0, 0)));
     ASSERT_TRUE(std::all_of(pens.begin(), pens.end(), [](const UniquePen& pen) { return !!pen; }));
     EXPECT_EQ(self_.GdiObjects(), *before + 25);
@@ -269,7 +270,7 @@ TEST_F(ProcessObjectsTest, UserCountFollowsWindowsMadeAndDestroyed) {
 }
 
 TEST_F(ProcessObjectsTest, CommittedMemoryFollowsAllocations) {
-  constexpr std::size_t kBlock = 8 * 1024 * 1024;
+  constexpr std::size_t kBlock = std::size_t{8} * 1024 * 1024;
   const auto before = self_.CommittedBytes();
   ASSERT_TRUE(before.has_value());
   void* block = VirtualAlloc(nullptr, kBlock, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -345,8 +346,8 @@ TEST(SoakTest, InspectorOutlastsWindowChurn) {
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
   std::printf("churn over %.1f s: %s\n", seconds, counts.Describe().c_str());
-  std::printf("%.0f changes a second; %lld windows could not be made\n", counts.Total() / seconds,
-              counts.failures);
+  std::printf("%.0f changes a second; %lld windows could not be made\n",
+              static_cast<double>(counts.Total()) / seconds, counts.failures);
   std::printf(
       "report read %lld times (%lld unanswered, %lld across two reports): %zu different "
       "windows shown; in %lld readings the window shown was already gone\n",
@@ -371,7 +372,7 @@ TEST(SoakTest, InspectorOutlastsWindowChurn) {
   ASSERT_TRUE(app.Running()) << "the inspector ended during the soak, exit code 0x" << std::hex
                              << (GetExitCodeProcess(app.Process(), &codeIfEnded) ? codeIfEnded : 0);
   EXPECT_EQ(counts.failures, 0);
-  EXPECT_GE(counts.Total() / seconds, kLeastChangesPerSecond);
+  EXPECT_GE(static_cast<double>(counts.Total()) / seconds, kLeastChangesPerSecond);
   // The soak reached the case it is for: reports of windows that vanished soon after. A
   // report caught with its window vanishing halfway through is counted above but not
   // required: whether one lands inside the few microseconds between two queries is down to
