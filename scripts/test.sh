@@ -7,7 +7,8 @@
 # the soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
 # build/logs/.
 #
-#   --quick               everything but the soak test and the fuzzers (an edit-test loop)
+#   --quick               everything but the soak test, the fuzzers and clang-tidy over the
+#                         Win32 code (an edit-test loop)
 #   VANTREL_FUZZ_SECONDS  seconds each fuzz target runs (default 20)
 #   VANTREL_WINE_JOBS  parallel Windows test programs (default 4; tests that need the display
 #                      to themselves say so with RUN_SERIAL or RESOURCE_LOCK "display", which
@@ -154,22 +155,26 @@ prepare_pid=$!
 ) >"$logs/mingw-steps.out" 2>&1 &
 mingw_pid=$!
 # clang-tidy over the Win32 code too, from the clang build's compile database, which is
-# there (with the generated headers) once configured: it runs beside the builds. The
+# there (with the generated headers) once configured: it runs beside the builds, and not at
+# all with --quick, where the builds are quick and it would hold up the Windows tests. The
 # portable files in that database are the native run's (below).
 win32_code="app bench tests/windows toolkit/win32 window_system/win32"
 rm -f "$logs/tidy-win32.status" "$logs/tidy-win32-steps.out"
 (
   quiet_step clang-configure cmake --preset mingw-clang || exit 1
-  (
-    status=0
-    quiet_step clang-tidy-win32 bash scripts/clang-tidy.sh build/mingw-clang "$win32_code" ||
-      status=$?
-    echo "$status" >"$logs/tidy-win32.status"
-  ) >"$logs/tidy-win32-steps.out" 2>&1 &
-  tidy_win32_pid=$!
+  tidy_win32_pid=""
+  if ((!quick)); then
+    (
+      status=0
+      quiet_step clang-tidy-win32 bash scripts/clang-tidy.sh build/mingw-clang "$win32_code" ||
+        status=$?
+      echo "$status" >"$logs/tidy-win32.status"
+    ) >"$logs/tidy-win32-steps.out" 2>&1 &
+    tidy_win32_pid=$!
+  fi
   built=0
   quiet_step clang-build cmake --build --preset mingw-clang -j "$jobs" || built=1
-  wait "$tidy_win32_pid"
+  [[ -z "$tidy_win32_pid" ]] || wait "$tidy_win32_pid"
   exit "$built"
 ) >"$logs/clang-steps.out" 2>&1 &
 clang_pid=$!
@@ -217,8 +222,12 @@ else
   failures+=(clang-build)
 fi
 cat "$logs/clang-steps.out"
-cat "$logs/tidy-win32-steps.out" 2>/dev/null || true
-[[ "$(cat "$logs/tidy-win32.status" 2>/dev/null)" == 0 ]] || failures+=(clang-tidy-win32)
+if ((quick)); then
+  echo "== clang-tidy-win32: left out (--quick)"
+else
+  cat "$logs/tidy-win32-steps.out" 2>/dev/null || true
+  [[ "$(cat "$logs/tidy-win32.status" 2>/dev/null)" == 0 ]] || failures+=(clang-tidy-win32)
+fi
 wait "$prepare_pid" || true
 
 # The soak (over a minute) runs on the GCC build only, and not at all with --quick.
