@@ -6,17 +6,13 @@
 #include "toolkit/win32/dpi.h"
 
 namespace vantrel::toolkit::win32 {
-namespace {
 
-// The width of text on one line in the font selected into dc.
-int WidthOn(HDC dc, const std::string& text) {
+int TextWidthOn(HDC dc, const std::string& text) {
   const std::wstring wide = ToWide(text);
   SIZE extent{};
   GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
   return extent.cx;
 }
-
-}  // namespace
 
 std::vector<WholeText> WidestTexts(std::span<const LabelArgs> labels) {
   std::vector<WholeText> texts;
@@ -39,7 +35,7 @@ UniqueFont MakeFont(const Font& font, int height) {
 int TextWidth(HFONT font, const std::string& text) {
   const WindowDc screen(nullptr);
   const ScopedSelection selection(screen.Get(), font);
-  return WidthOn(screen.Get(), text);
+  return TextWidthOn(screen.Get(), text);
 }
 
 int FittedFontHeight(const Font& font, UINT dpi, const FitsFn& fits) {
@@ -59,7 +55,7 @@ int FittedFontHeight(const Font& font, UINT dpi, std::span<const WholeText> text
     const ScopedSelection selection(screen.Get(), candidate);
     return std::all_of(texts.begin(), texts.end(), [&](const WholeText& text) {
       const RECT box = TwipsToPixels(text.box, dpi);
-      return WidthOn(screen.Get(), text.text) <= box.right - box.left;
+      return TextWidthOn(screen.Get(), text.text) <= box.right - box.left;
     });
   });
 }

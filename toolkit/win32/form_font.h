@@ -44,5 +44,7 @@ UniqueFont MakeFont(const Font& font, int height);
 
 // The width of text on one line in font, in pixels; ampersands are taken as they are.
 int TextWidth(HFONT font, const std::string& text);
+// The same in the font selected into dc.
+int TextWidthOn(HDC dc, const std::string& text);
 
 }  // namespace vantrel::toolkit::win32

@@ -155,9 +155,13 @@ void FormWindow::PlaceChildren() {
 
 UniqueFont FormWindow::MakeFormFont() {
   const Font& font = form_->Design().font;
-  return MakeFont(font, FittedFontHeight(font, dpi_, [this](HFONT candidate) {
+  // One device context for all the measuring, not one taken and given back per text: this
+  // runs before the window first shows.
+  const WindowDc screen(nullptr);
+  return MakeFont(font, FittedFontHeight(font, dpi_, [&](HFONT candidate) {
+                    const ScopedSelection selection(screen.Get(), candidate);
                     return std::all_of(children_.begin(), children_.end(), [&](const auto& child) {
-                      return child->ShowsWidestWhole(candidate);
+                      return child->ShowsWidestWhole(candidate, screen.Get());
                     });
                   }));
 }

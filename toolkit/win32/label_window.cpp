@@ -66,9 +66,10 @@ HBRUSH LabelWindow::OnCtlColorStatic(HDC dc) {
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-bool LabelWindow::ShowsWidestWhole(HFONT font) {
+bool LabelWindow::ShowsWidestWhole(HFONT /*font*/, HDC measuring) {
   const RECT& place = Place();
-  return label_.Widest().empty() || TextWidth(font, label_.Widest()) <= place.right - place.left;
+  return label_.Widest().empty() ||
+         TextWidthOn(measuring, label_.Widest()) <= place.right - place.left;
 }
 
 bool LabelWindow::OnFormMouseUp(const MouseEvent& e) {

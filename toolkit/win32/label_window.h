@@ -19,7 +19,7 @@ class LabelWindow : public ChildWindow {
   bool OnFormMouseUp(const MouseEvent& e) override;
   // An opaque label hides the part of a rule that runs under it.
   bool HidesRules() const override { return label_.Opaque(); }
-  bool ShowsWidestWhole(HFONT font) override;
+  bool ShowsWidestWhole(HFONT font, HDC measuring) override;
 
  private:
   WindowDesign Design() const override;

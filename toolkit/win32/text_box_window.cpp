@@ -44,13 +44,13 @@ void TextBoxWindow::Created() {
   Subclass();
 }
 
-bool TextBoxWindow::ShowsWidestWhole(HFONT font) {
+bool TextBoxWindow::ShowsWidestWhole(HFONT font, HDC measuring) {
   if (box_.Widest().empty()) return true;
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   RECT room{};
   SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
   // The caret after the last character needs a pixel of its own, or the text scrolls.
-  return TextWidth(font, box_.Widest()) < room.right - room.left;
+  return TextWidthOn(measuring, box_.Widest()) < room.right - room.left;
 }
 
 void TextBoxWindow::Changed(Property property) {

@@ -15,7 +15,7 @@ class TextBoxWindow : public ChildWindow {
   void OnCommand(UINT code) override;
   // Measured in the edit control's own formatting rectangle, which its frame and margins
   // (set from the font) leave for the text.
-  bool ShowsWidestWhole(HFONT font) override;
+  bool ShowsWidestWhole(HFONT font, HDC measuring) override;
 
  private:
   WindowDesign Design() const override;
