@@ -51,8 +51,8 @@ class ChildWindow : public Binding {
   // The part of the place the child draws on.
   virtual RECT Drawn() const { return Place(); }
   // Whether the widest text the control must show whole does so in font, at its place; a
-  // control with no such text always does. The window may be given font on the way;
-  // measuring is a device context with font selected.
+  // control with no such text always does. measuring is a device context with font
+  // selected.
   virtual bool ShowsWidestWhole(HFONT /*font*/, HDC /*measuring*/) { return true; }
 
  protected:

@@ -94,7 +94,7 @@ class FormWindow {
   void PlaceWindow(HWND owner);
   void PlaceChildren();
   // The form's font at the current DPI, fitted to the widest texts of its controls at
-  // their places; it tries candidate fonts on the controls on the way.
+  // their places.
   UniqueFont MakeFormFont();
   void ApplyFont();
   // The window size that gives the form's client area at the current DPI.

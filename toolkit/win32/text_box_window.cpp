@@ -46,9 +46,13 @@ void TextBoxWindow::Created() {
 
 bool TextBoxWindow::ShowsWidestWhole(HFONT font, HDC measuring) {
   if (box_.Widest().empty()) return true;
+  // The margins come from the font, so the box is measured with it, then given its own
+  // back: the candidate is deleted once tried.
+  const auto own = static_cast<WPARAM>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   RECT room{};
   SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+  SendMessageW(Handle(), WM_SETFONT, own, FALSE);
   // The caret after the last character needs a pixel of its own, or the text scrolls.
   return TextWidthOn(measuring, box_.Widest()) < room.right - room.left;
 }
