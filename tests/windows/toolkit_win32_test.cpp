@@ -173,18 +173,30 @@ class ToolkitWin32Test : public ::testing::Test {
     desktop.Show(form, nullptr);
     window = ToHwnd(form.hWnd());
     ASSERT_TRUE(IsWindow(window));
+    dpi = GetDpiForWindow(window);
     ASSERT_TRUE(PumpUntil([this] { return Painted(window); }));
   }
 
   HWND Item(int id) const { return GetDlgItem(window, id); }
 
+  // The places below are given as they are at 96 dpi, where every twips figure of the test
+  // form is a whole pixel; these give them at the screen's DPI.
+  int Px(int at96) const { return MulDiv(at96, static_cast<int>(dpi), 96); }
+  // Each edge and extent rounded on its own, as boxes are.
+  RECT PlaceAt(const RECT& at96) const {
+    const int left = Px(at96.left);
+    const int top = Px(at96.top);
+    return RECT{left, top, left + Px(at96.right - at96.left), top + Px(at96.bottom - at96.top)};
+  }
+  LPARAM PointAt(int x96, int y96) const { return MAKELPARAM(Px(x96), Px(y96)); }
+
   TestForm form;
   win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
   HWND window = nullptr;
+  UINT dpi = USER_DEFAULT_SCREEN_DPI;
 };
 
-TEST_F(ToolkitWin32Test, FormWindowHasItsClassStylesAndPlaceAt96Dpi) {
-  ASSERT_EQ(GetDpiForWindow(window), 96u);
+TEST_F(ToolkitWin32Test, FormWindowHasItsClassStylesAndPlace) {
   EXPECT_EQ(ClassOf(window), L"VantrelToolkitTest");
   EXPECT_EQ(TextOf(window), L"Test Form");
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
@@ -197,11 +209,11 @@ TEST_F(ToolkitWin32Test, FormWindowHasItsClassStylesAndPlaceAt96Dpi) {
 
   RECT client{};
   GetClientRect(window, &client);
-  EXPECT_EQ(client.right, 200);   // 3000 twips
-  EXPECT_EQ(client.bottom, 100);  // 1500 twips
+  EXPECT_EQ(client.right, Px(200));   // 3000 twips
+  EXPECT_EQ(client.bottom, Px(100));  // 1500 twips
   const POINT origin = ClientOriginOnScreen(window);
-  EXPECT_EQ(origin.x, 100);  // 1500 twips
-  EXPECT_EQ(origin.y, 80);   // 1200 twips
+  EXPECT_EQ(origin.x, Px(100));  // 1500 twips
+  EXPECT_EQ(origin.y, Px(80));   // 1200 twips
   EXPECT_EQ(FromHwnd(window), form.hWnd());
 }
 
@@ -239,17 +251,18 @@ TEST_F(ToolkitWin32Test, ControlsAreChildWindowsWithTheirIdsTextsStylesAndPlaces
     EXPECT_EQ(TextOf(child), c.text);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)) & c.styleMask, c.style);
     const RECT place = ClientPlace(child);
-    EXPECT_EQ(place.left, c.place.left);
-    EXPECT_EQ(place.top, c.place.top);
-    EXPECT_EQ(place.right, c.place.right);
-    EXPECT_EQ(place.bottom, c.place.bottom);
+    const RECT expected = PlaceAt(c.place);
+    EXPECT_EQ(place.left, expected.left);
+    EXPECT_EQ(place.top, expected.top);
+    EXPECT_EQ(place.right, expected.right);
+    EXPECT_EQ(place.bottom, expected.bottom);
 
-    // The form's font, 8.25 points at 96 dpi.
+    // The form's font, 8.25 points: 11 pixels high at 96 dpi.
     const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW logFont{};
     ASSERT_EQ(GetObjectW(font, sizeof(logFont), &logFont), static_cast<int>(sizeof(logFont)));
-    EXPECT_EQ(logFont.lfHeight, -11);
+    EXPECT_EQ(logFont.lfHeight, -Px(11));
     EXPECT_STREQ(logFont.lfFaceName, L"Arial");
   }
   EXPECT_EQ(SendMessageW(Item(kTextId), EM_GETLIMITTEXT, 0, 0), 4);
@@ -426,8 +439,8 @@ TEST_F(ToolkitWin32Test, ClientHeightMovesOnlyTheLowerEdge) {
     EXPECT_EQ(after.left, before.left);
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.right, before.right);
-    EXPECT_EQ(client.bottom, twips / 15);
-    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(client.bottom, Px(twips / 15));
+    EXPECT_EQ(client.right, Px(200));
     const POINT origin = ClientOriginOnScreen(window);
     EXPECT_EQ(origin.x, originBefore.x);
     EXPECT_EQ(origin.y, originBefore.y);
@@ -436,32 +449,36 @@ TEST_F(ToolkitWin32Test, ClientHeightMovesOnlyTheLowerEdge) {
 
 TEST_F(ToolkitWin32Test, MouseUpGoesToTheTopmostLabelUnderThePointElseTheForm) {
   struct Case {
-    POINT point;
+    POINT point;  // at 96 dpi
     int label;
-    float x;
-    float y;
   };
   const Case cases[] = {
-      {{20, 15}, 0, 10, 5},      // label 0 alone
-      {{20, 26}, 1, 10, 0},      // the row labels 0 and 1 share: the later one is on top
-      {{195, 95}, -1, 195, 95},  // no label: the form, in its own coordinates
+      {{20, 15}, 0},    // label 0 alone
+      {{20, 26}, 1},    // the row labels 0 and 1 share: the later one is on top
+      {{195, 95}, -1},  // no label: the form, in its own coordinates
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
+    const POINT point{Px(c.point.x), Px(c.point.y)};
+    POINT origin{0, 0};  // the form's own coordinates
+    if (c.label >= 0) {
+      const RECT place = ClientPlace(Item(kLabelFirstId + c.label));
+      origin = POINT{place.left, place.top};
+    }
     form.mouseUps.clear();
-    PostMessageW(window, WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(c.point.x, c.point.y));
+    PostMessageW(window, WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(point.x, point.y));
     Drain();
     ASSERT_EQ(form.mouseUps.size(), 1u);
     const TestForm::MouseUp& up = form.mouseUps[0];
     EXPECT_EQ(up.label, c.label);
     EXPECT_EQ(up.event.button, kRightButton);
     EXPECT_EQ(up.event.shift, 1);
-    EXPECT_EQ(up.event.x, c.x);
-    EXPECT_EQ(up.event.y, c.y);
+    EXPECT_EQ(up.event.x, static_cast<float>(point.x - origin.x));
+    EXPECT_EQ(up.event.y, static_cast<float>(point.y - origin.y));
   }
   form.mouseUps.clear();
-  PostMessageW(window, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(20, 15));
-  PostMessageW(window, WM_MBUTTONUP, 0, MAKELPARAM(20, 15));
+  PostMessageW(window, WM_LBUTTONUP, MK_CONTROL, PointAt(20, 15));
+  PostMessageW(window, WM_MBUTTONUP, 0, PointAt(20, 15));
   Drain();
   ASSERT_EQ(form.mouseUps.size(), 2u);
   EXPECT_EQ(form.mouseUps[0].event.button, kLeftButton);
@@ -556,18 +573,19 @@ TEST_F(ToolkitWin32Test, RuleIsDrawnAndAnOpaqueHeaderHidesItsMiddle) {
   const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   ASSERT_NE(ink, face);
-  constexpr int kRuleY = 76;                     // 1140 twips
-  EXPECT_EQ(PixelAt(window, 10, kRuleY), ink);   // its first pixel
-  EXPECT_EQ(PixelAt(window, 15, kRuleY), ink);   // left of the header
-  EXPECT_EQ(PixelAt(window, 190, kRuleY), ink);  // its last pixel
-  EXPECT_EQ(PixelAt(window, 22, kRuleY), face);  // under the header, beside its text
-  EXPECT_EQ(PixelAt(window, 15, kRuleY - 1), face);
-  EXPECT_EQ(PixelAt(window, 15, kRuleY + 1), face);
+  const int ruleY = Px(76);                         // 1140 twips
+  EXPECT_EQ(PixelAt(window, Px(10), ruleY), ink);   // its first pixel
+  EXPECT_EQ(PixelAt(window, Px(15), ruleY), ink);   // left of the header
+  EXPECT_EQ(PixelAt(window, Px(190), ruleY), ink);  // its last pixel
+  EXPECT_EQ(PixelAt(window, Px(22), ruleY), face);  // under the header, beside its text
+  // One pixel thick at every scale.
+  EXPECT_EQ(PixelAt(window, Px(15), ruleY - 1), face);
+  EXPECT_EQ(PixelAt(window, Px(15), ruleY + 1), face);
 
   // The form repainting alone still leaves the header's part of the rule out.
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
-  EXPECT_EQ(PixelAt(window, 15, kRuleY), ink);
-  EXPECT_EQ(PixelAt(window, 22, kRuleY), face);
+  EXPECT_EQ(PixelAt(window, Px(15), ruleY), ink);
+  EXPECT_EQ(PixelAt(window, Px(22), ruleY), face);
 }
 
 TEST_F(ToolkitWin32Test, TimerFiresWhileTheFormIsOpen) {

@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+#include "inspector/frm_main_layout.h"
 #include "tests/windows/e2e/e2e_support.h"
+#include "toolkit/win32/dpi.h"
 
 namespace vantrel::e2e {
 namespace {
@@ -176,7 +178,10 @@ TEST(HostileTest, DpiChangeAsTheSystemSendsItStillRescalesTheInspector) {
   EXPECT_EQ(after.window.left, 200);
   EXPECT_EQ(after.window.top, 150);
   EXPECT_GT(after.window.right - after.window.left, before.window.right - before.window.left);
-  EXPECT_EQ(after.label.bottom, 2 * before.label.bottom) << "labels placed for the new DPI";
+  // Placed from its box in twips at the new DPI, not the old place doubled: each is rounded
+  // to whole pixels.
+  const RECT box = toolkit::win32::TwipsToPixels(inspector::kLabel1Design.at(10).box, dpi);
+  EXPECT_EQ(after.label.bottom, box.bottom) << "labels placed for the new DPI";
 }
 
 // Another program cannot destroy the inspector's window with DestroyWindow, only the thread

@@ -97,9 +97,11 @@ TEST_F(HoverTrackingTest, ClientHeightFollowsTheBoxes) {
 }
 
 TEST_F(HoverTrackingTest, EachTickedBoxAddsOneParentLevelToTheReport) {
-  // Four windows nested 20 px inside each other, so each has a strip of its own to hover.
+  // Four windows nested 20 px inside each other, so each has a strip of its own to hover;
+  // clear of the inspector at every scale up to 200 %, where it is 583 px wide from its
+  // place at the screen's left.
   const KnownWindow top =
-      MakeWindow(windows_, {"VantrelE2EChainTop", "chain top", 560, 240, 420, 320});
+      MakeWindow(windows_, {"VantrelE2EChainTop", "chain top", 640, 240, 420, 320});
   const KnownWindow one =
       MakeWindow(windows_, {"VantrelE2EChain1", "chain 1", 20, 20, 380, 280}, &top);
   const KnownWindow two =
