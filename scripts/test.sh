@@ -252,9 +252,7 @@ if ((windows_built || clang_built)); then
       ctest_step clang-windows-tests --preset mingw-clang -j "$wine_jobs" "${soak[@]}"
     fi
 
-    # The tests labelled dpi again at 120 and 144 dpi (125 and 150 %), on each build made;
-    # at 120 dpi, the most common laptop scale, every test of the GCC build but the soak,
-    # as a developer there runs them.
+    # The tests labelled dpi again at 120 and 144 dpi (125 and 150 %), on each build made.
     built_presets=()
     ((windows_built)) && built_presets+=(mingw)
     ((clang_built)) && built_presets+=(mingw-clang)
@@ -264,10 +262,6 @@ if ((windows_built || clang_built)); then
         for preset in "${built_presets[@]}"; do
           name=windows-tests-${dpi}dpi
           [[ $preset == mingw ]] || name=clang-windows-tests-${dpi}dpi
-          if [[ $preset == mingw && $dpi == 120 ]]; then
-            ctest_step "$name" --preset "$preset" -j "$wine_jobs" "${soak[@]}"
-            continue
-          fi
           # A build that lists no such test (or cannot list its tests) would check nothing
           # at this DPI: that fails rather than passing quietly.
           count="$(ctest_count --preset "$preset" -L dpi)" || count=""
