@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace vantrel::toolkit {
 namespace {
@@ -70,14 +71,17 @@ bool Form::InView(const TwipsRect& box) const {
 }
 
 std::vector<Control*> Form::TabStops() const {
-  std::vector<Control*> stops;
+  // Each control's place looked up once, with its tab index kept for the sort.
+  std::vector<std::pair<int, Control*>> inView;
   for (Control* control : controls_) {
     const std::optional<TabPlace> place = TabPlaceOf(*control);
-    if (place && InView(place->box)) stops.push_back(control);
+    if (place && InView(place->box)) inView.emplace_back(place->tabIndex, control);
   }
-  std::stable_sort(stops.begin(), stops.end(), [](const Control* a, const Control* b) {
-    return TabPlaceOf(*a)->tabIndex < TabPlaceOf(*b)->tabIndex;
-  });
+  std::stable_sort(inView.begin(), inView.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Control*> stops;
+  stops.reserve(inView.size());
+  for (const auto& entry : inView) stops.push_back(entry.second);
   return stops;
 }
 
