@@ -71,7 +71,9 @@ class frmMain : public toolkit::Form {
   void Check1_Click();
   void Check2_Click();
   void Check3_Click();
+  void ReloadShown();
   void PausedReload();
+  void TrackingReload();
   void ToggleParentSection(const toolkit::CheckBox& box, int closedHeight, int openHeight,
                            void (frmMain::*openNext)());
 

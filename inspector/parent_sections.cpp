@@ -8,11 +8,21 @@ namespace vantrel {
 
 using namespace inspector;
 
-// While paused nothing else would redo the report, so a box redoes it for the window
-// on show, which label 0 names.
-void frmMain::PausedReload() {
-  if (Module1::Paused == 0) return;
+// Redoes the report of the window on show, which label 0 names.
+void frmMain::ReloadShown() {
   LoadHandle(WindowHandle{ToHandle(ShownHandle(Label1[0])).value_or(0)});
+}
+
+// While paused nothing else would redo the report, so a box redoes it itself.
+void frmMain::PausedReload() {
+  if (Module1::Paused != 0) ReloadShown();
+}
+
+// While tracking, the tick redoes a report only for a new window or at its forced refresh,
+// which is seconds away during the warm-up: a section opened in between would show its old
+// texts, "none" at first, under a window that has a parent. So it is filled at once.
+void frmMain::TrackingReload() {
+  if (Module1::Paused == 0) ReloadShown();
 }
 
 // A ticked box opens its section, and the next one too if that one's box is ticked; a
@@ -24,6 +34,7 @@ void frmMain::ToggleParentSection(const toolkit::CheckBox& box, int closedHeight
     return;
   }
   PausedReload();
+  TrackingReload();
   SetClientHeight(openHeight);
   (this->*openNext)();
 }
@@ -38,6 +49,7 @@ void frmMain::Check2_Click() {
 
 void frmMain::Check3_Click() {
   if (Check3.Value() != 0) {
+    TrackingReload();
     SetClientHeight(kParent3Height);
     return;
   }

@@ -33,7 +33,7 @@ void PrintTo(const BoxClick& c, std::ostream* out) {
 class ParentSectionsClickTest : public ParentSectionsTest,
                                 public ::testing::WithParamInterface<BoxClick> {};
 
-TEST_P(ParentSectionsClickTest, BoxesSetTheClientHeightAndReloadOnlyWhilePaused) {
+TEST_P(ParentSectionsClickTest, BoxesSetTheClientHeightAndReloadTheWindowOnShow) {
   const BoxClick& c = GetParam();
   const WindowHandle shown = windows.Create({.text = "Shown", .rect = {1, 1, 9, 9}});
   form.LoadHandle(shown);
@@ -52,15 +52,33 @@ TEST_P(ParentSectionsClickTest, BoxesSetTheClientHeightAndReloadOnlyWhilePaused)
 INSTANTIATE_TEST_SUITE_P(
     EachBoxAndState, ParentSectionsClickTest,
     ::testing::Values(
-        BoxClick{false, 0, 0, k1, 2640, 0},  // not paused: the window grows, nothing else
+        BoxClick{false, 0, 0, k1, 2640, 1},  // tracking: redone at once too, then grown
         BoxClick{true, 0, 0, k1, 2640, 1},   // paused: redone once, then grown
         BoxClick{true, 1, 0, k1, 4095,
                  3},  // from Check1, from Check2, from Check3's unticked branch
-        BoxClick{true, 1, 1, k1, 5595, 2},   // Check3 ticked: no reload on its path
-        BoxClick{false, 1, 1, k1, 5595, 0},  // a run of ticked boxes opens the window at once
+        BoxClick{true, 1, 1, k1, 5595, 2},   // paused, Check3 ticked: no reload on its path
+        BoxClick{false, 1, 1, k1, 5595, 3},  // tracking: each section that opens is filled
         BoxClick{true, 0, 0, k3, 5595, 0},   // ticking Check3 alone grows it without a reload
-        BoxClick{false, 0, 1, k2, 5595, 0},  // Check2 while Check1 is clear still acts on its own
-        BoxClick{false, 0, 0, k2, 4095, 0}));
+        BoxClick{false, 0, 0, k3, 5595, 1},  // ... but not while tracking
+        BoxClick{false, 0, 1, k2, 5595, 2},  // Check2 while Check1 is clear still acts on its own
+        BoxClick{false, 0, 0, k2, 4095, 1},
+        BoxClick{false, 1, 1, k2, 2640, 0},   // closing a section redoes nothing
+        BoxClick{true, 0, 1, k3, 4095, 1}));  // paused, unticking Check3 redoes the report
+
+// The fault this mends: during the warm-up the tick redoes a report only for a new window,
+// so a section opened over a window on show stayed "none" for seconds.
+TEST_F(ParentSectionsTest, ABoxTickedWhileTrackingShowsTheParentAtOnce) {
+  const auto chain = MakeChain(2);
+  windows.SetCursor({600, 600});
+  Tick();
+  ASSERT_EQ(Caption(0), " Window Handle: " + std::to_string(chain[1].value));
+
+  form.Check1.UserClick();
+
+  EXPECT_EQ(Caption(11), " Window Handle: " + std::to_string(chain[0].value));
+  EXPECT_EQ(Caption(13), " Window Text: W0");
+  EXPECT_EQ(form.Timer1.Tag(), "11") << "the tick counter is left as it was";
+}
 
 TEST_F(ParentSectionsTest, UntickingShrinksAndTheNextTickReopensAsDeep) {
   form.Check3.UserClick();
