@@ -43,8 +43,11 @@ class Desktop {
   virtual void MsgBox(std::string_view prompt, unsigned style, std::string_view title) = 0;
   // Puts text on the clipboard as Unicode text in place of what it held, with the open
   // form as its owner. While another program holds the clipboard it tries again for a
-  // moment, then gives up and leaves the clipboard as it was. Returns whether the text
-  // is there; nothing is shown to the user either way.
+  // moment, then gives up and leaves the clipboard as it was; nothing is shown to the user
+  // either way. The writing may go on after the call returns, so that no other program
+  // holds up the form: a text handed over while an earlier one is still being written
+  // replaces it. Returns false when the form is not open; true when the text is on the
+  // clipboard or, where the writing goes on, on its way there.
   virtual bool SetClipboardText(Form& form, std::string_view text) = 0;
 };
 

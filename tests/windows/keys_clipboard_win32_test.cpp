@@ -12,6 +12,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -257,12 +258,14 @@ TEST_F(KeysAndClipboardTest, AHeldTakenKeyIsOfferedOnceAndALeftKeyOnEveryRepeat)
 TEST_F(KeysAndClipboardTest, ClipboardGetsTheTextAsUnicodeOwnedByTheForm) {
   const std::string text = "Zeile 1\r\n\xC3\x89t\xC3\xA9 \xE2\x9C\x93 \xF0\x9D\x84\x9E\t&&\r\n";
   ASSERT_TRUE(desktop.SetClipboardText(form, text));
+  ASSERT_EQ(desktop.WaitForClipboard(5000), true);
   EXPECT_EQ(ClipboardText(), L"Zeile 1\r\n\u00c9t\u00e9 \u2713 \U0001D11E\t&&\r\n");
   EXPECT_EQ(GetClipboardOwner(), window);
   EXPECT_EQ(GetOpenClipboardWindow(), nullptr) << "left open";
   EXPECT_NE(IsClipboardFormatAvailable(CF_TEXT), FALSE) << "no ANSI text for older programs";
 
   ASSERT_TRUE(desktop.SetClipboardText(form, "second"));
+  ASSERT_EQ(desktop.WaitForClipboard(5000), true);
   EXPECT_EQ(ClipboardText(), L"second");
 
   KeyForm closed;
@@ -293,18 +296,22 @@ TEST_F(KeysAndClipboardTest, AClipboardHeldOpenIsTriedBrieflyThenLeftAsItWas) {
   ASSERT_TRUE(holderOpened);
 
   const auto start = Clock::now();
-  const bool put = desktop.SetClipboardText(form, "lost");
+  ASSERT_TRUE(desktop.SetClipboardText(form, "lost"));
+  const auto handedOver = Clock::now() - start;
+  const std::optional<bool> put = desktop.WaitForClipboard(5000);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   holderDone.Now();
   std::printf("held clipboard: given up after %lld ms\n", static_cast<long long>(took.count()));
 
-  EXPECT_FALSE(put);
+  EXPECT_LE(handedOver, 20ms) << "the form's thread waited for the clipboard";
+  EXPECT_EQ(put, false);
   EXPECT_GE(took, 50ms) << "it did not try again";
   EXPECT_LE(took, 1000ms) << "it waited too long";
   EXPECT_EQ(ClipboardText(), L"held text");
   EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
   // Nothing of the attempt stays in the way of the next one.
   EXPECT_TRUE(desktop.SetClipboardText(form, "after"));
+  EXPECT_EQ(desktop.WaitForClipboard(5000), true);
   EXPECT_EQ(ClipboardText(), L"after");
 }
 

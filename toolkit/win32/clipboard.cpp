@@ -1,6 +1,11 @@
 #include "toolkit/win32/clipboard.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace vantrel::toolkit::win32 {
 namespace {
@@ -71,7 +76,10 @@ bool Fill(const GlobalMemory& memory, std::wstring_view text) {
 bool OpensAtOnce(DWORD answerMs) {
   if (GetOpenClipboardWindow() != nullptr) return false;
   const HWND owner = GetClipboardOwner();
-  if (owner == nullptr || GetWindowThreadProcessId(owner, nullptr) == GetCurrentThreadId()) {
+  DWORD ownerProcess = 0;
+  // The program's own windows answer on its own thread, which never waits for this one.
+  if (owner == nullptr || (GetWindowThreadProcessId(owner, &ownerProcess) != 0 &&
+                           ownerProcess == GetCurrentProcessId())) {
     return true;
   }
   DWORD_PTR result = 0;
@@ -87,7 +95,8 @@ bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) 
   GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
   if (memory.Get() == nullptr || !Fill(memory, text)) return false;
 
-  const ULONGLONG giveUp = GetTickCount64() + retry.giveUpMs;
+  const ULONGLONG started = GetTickCount64();
+  const ULONGLONG giveUp = started + retry.giveUpMs;
   for (bool first = true; first || GetTickCount64() < giveUp; first = false) {
     if (!first) Sleep(retry.pauseMs);
     // An owner busy with other work may take a while to answer: it has the time left.
@@ -96,11 +105,77 @@ bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) 
     const OpenedClipboard clipboard(owner);
     if (!clipboard.IsOpen()) continue;
     if (EmptyClipboard() == FALSE) return false;
+    // The last owner may have kept the system waiting in its WM_DESTROYCLIPBOARD for so
+    // long that nobody expects this text any more.
+    if (GetTickCount64() - started > retry.abandonMs) return false;
     if (SetClipboardData(CF_UNICODETEXT, memory.Get()) == nullptr) return false;
     memory.Release();
     return true;
   }
   return false;
+}
+
+struct ClipboardWriter::Shared {
+  struct Job {
+    HWND owner = nullptr;
+    std::wstring text;
+  };
+
+  explicit Shared(ClipboardRetry r) : retry(r) {}
+
+  // The worker: writes the newest job, and again, until told to stop.
+  void Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] { return stop || pending.has_value(); });
+      if (!pending) return;
+      const Job job = std::move(*pending);
+      pending.reset();
+      writing = true;
+      lock.unlock();
+      const bool put = PutClipboardText(job.owner, job.text, retry);
+      lock.lock();
+      writing = false;
+      last = put;
+      changed.notify_all();
+    }
+  }
+
+  bool Done() const { return !pending && !writing; }
+
+  const ClipboardRetry retry;
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  std::optional<Job> pending;
+  bool writing = false;
+  bool stop = false;
+  bool last = false;
+};
+
+ClipboardWriter::ClipboardWriter(ClipboardRetry retry) : shared_(std::make_shared<Shared>(retry)) {
+  // The thread shares the state, so it may outlive this object when a write hangs.
+  std::thread([shared = shared_] { shared->Work(); }).detach();
+}
+
+ClipboardWriter::~ClipboardWriter() {
+  const std::lock_guard lock(shared_->mutex);
+  shared_->stop = true;
+  shared_->changed.notify_all();
+}
+
+void ClipboardWriter::Put(HWND owner, std::wstring text) {
+  const std::lock_guard lock(shared_->mutex);
+  shared_->pending = Shared::Job{owner, std::move(text)};
+  shared_->changed.notify_all();
+}
+
+std::optional<bool> ClipboardWriter::WaitUntilDone(DWORD timeoutMs) const {
+  std::unique_lock lock(shared_->mutex);
+  if (!shared_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [this] { return shared_->Done(); })) {
+    return std::nullopt;
+  }
+  return shared_->last;
 }
 
 }  // namespace vantrel::toolkit::win32

@@ -310,6 +310,12 @@ std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LP
         return reinterpret_cast<LRESULT>(brush);
       }
       return std::nullopt;
+    case WM_SYSCOMMAND:
+      // F10 or Alt pressed and released alone asks for the keyboard mode of a menu bar,
+      // which no form has: nothing would show, and the next key would only end the mode.
+      // Alt+Space (the window menu) and every other command keep their default handling.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      return std::nullopt;
     case WM_CLOSE:
       OnClose();
       return 0;

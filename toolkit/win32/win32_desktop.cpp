@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/utf.h"
-#include "toolkit/win32/clipboard.h"
 #include "toolkit/win32/shift_state.h"
 
 namespace vantrel::toolkit::win32 {
@@ -147,7 +146,19 @@ void Win32Desktop::MsgBox(std::string_view prompt, unsigned style, std::string_v
 bool Win32Desktop::SetClipboardText(Form& form, std::string_view text) {
   const Open::Entry* entry = open_.Find(form);
   if (entry == nullptr) return false;
-  return win32::PutClipboardText(entry->window->Handle(), ToWide(text));
+  clipboard_.Put(entry->window->Handle(), ToWide(text));
+  return true;
+}
+
+std::optional<bool> Win32Desktop::WaitForClipboard(DWORD timeoutMs) const {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (const std::optional<bool> done = clipboard_.WaitUntilDone(10)) return done;
+    if (GetTickCount64() >= deadline) return std::nullopt;
+    // Handles the messages other threads send this one, and leaves the rest queued.
+    MSG message{};
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
 }
 
 bool Win32Desktop::PreviewKey(const MSG& message) {

@@ -5,11 +5,13 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/desktop.h"
 #include "toolkit/open_forms.h"
+#include "toolkit/win32/clipboard.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/win32_resources.h"
@@ -37,7 +39,12 @@ class Win32Desktop : public Desktop, private FormHost {
   void PopupMenu(Form& form, Menu& menu) override;
   void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
+  // Writes on a thread of its own and returns at once.
   bool SetClipboardText(Form& form, std::string_view text) override;
+  // Waits until the texts handed over so far are written or given up on, at most timeoutMs;
+  // whether the last one is on the clipboard, empty while it is still being written. The
+  // forms' windows answer meanwhile: the writing may ask them to let go of the clipboard.
+  std::optional<bool> WaitForClipboard(DWORD timeoutMs) const;
 
  private:
   using Open = OpenForms<std::unique_ptr<FormWindow>>;
@@ -68,6 +75,7 @@ class Win32Desktop : public Desktop, private FormHost {
   // outermost handler has returned.
   std::vector<std::unique_ptr<FormWindow>> closed_;
   int handlerDepth_ = 0;
+  ClipboardWriter clipboard_;
   // The key a form took last, until its release has been swallowed; 0 for none.
   WPARAM takenKey_ = 0;
 };

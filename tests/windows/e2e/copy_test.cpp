@@ -19,51 +19,13 @@
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/expected_report.h"
 #include "tests/windows/e2e/test_windows.h"
+#include "tests/windows/support/registered_class.h"
 
 namespace vantrel::e2e {
 namespace {
 
-constexpr const char* kClosed = "<clipboard closed>";
-
 std::string IdleTitle() {
   return "Vantrel  -  " + std::string(ContactAddress);
-}
-
-// The clipboard's Unicode text as UTF-8; empty when it holds none, kClosed while another
-// program has it open.
-std::string ClipboardText() {
-  if (OpenClipboard(nullptr) == FALSE) return kClosed;
-  std::string text;
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = FromWide(units);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
-// Replaces the clipboard's content; the clipboard must be open already.
-bool PutOpenClipboardText(const std::string& utf8) {
-  const std::wstring text = ToWide(utf8);
-  if (EmptyClipboard() == FALSE) return false;
-  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (memory == nullptr) return false;
-  auto* units = static_cast<wchar_t*>(GlobalLock(memory));
-  text.copy(units, text.size());
-  units[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) return true;
-  GlobalFree(memory);
-  return false;
-}
-
-bool PutClipboardText(const std::string& utf8) {
-  if (OpenClipboard(nullptr) == FALSE) return false;
-  const bool put = PutOpenClipboardText(utf8);
-  CloseClipboard();
-  return put;
 }
 
 // The clipboard this thread has open, closed when asked or at the latest when the object
@@ -85,11 +47,13 @@ class HeldClipboard {
 
 // Another program that opens the clipboard with a window of its own and puts its text
 // there, so that window owns it; then it keeps the clipboard open, or only owns it, and
-// pumps no messages, for up to holdFor or until Release(). Ended on every way out, a failed
-// assertion too.
+// pumps no messages, for up to holdFor or until Release(). Or it owns it and pumps all
+// along, but takes kSlowToLetGo over the WM_DESTROYCLIPBOARD of whoever empties it next.
+// Ended on every way out, a failed assertion too.
 class ClipboardHolder {
  public:
-  enum class Way { KeepsItOpen, OwnsIt };
+  enum class Way { KeepsItOpen, OwnsIt, SlowToLetGo };
+  static constexpr Milliseconds kSlowToLetGo = 5s;
   ClipboardHolder(Way way, std::string text, Milliseconds holdFor)
       : opened_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
         release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
@@ -108,14 +72,31 @@ class ClipboardHolder {
   }
 
  private:
+  // The slow owner's window: the time it takes is the fault under test, not a wait.
+  static LRESULT CALLBACK SlowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROYCLIPBOARD) {
+      Sleep(static_cast<DWORD>(kSlowToLetGo.count()));
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
   void Hold(Way way, const std::string& text, Milliseconds holdFor) {
-    const HWND window = CreateWindowExW(0, L"Static", L"clipboard holder", 0, 0, 0, 1, 1, nullptr,
-                                        nullptr, nullptr, nullptr);
+    const support::RegisteredClass slowClass(L"VantrelE2ESlowClipboardOwner",
+                                             {.procedure = SlowProcedure});
+    const HWND window =
+        CreateWindowExW(0, way == Way::SlowToLetGo ? slowClass.Name().c_str() : L"Static",
+                        L"clipboard holder", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     bool open = window != nullptr && OpenClipboard(window) != FALSE;
     holding_ = open && PutOpenClipboardText(text);
-    if (open && way == Way::OwnsIt) open = CloseClipboard() == FALSE;
+    if (open && way != Way::KeepsItOpen) open = CloseClipboard() == FALSE;
     SetEvent(opened_.get());
-    WaitForSingleObject(release_.get(), static_cast<DWORD>(holdFor.count()));
+    if (way == Way::SlowToLetGo) {
+      support::PumpUntil([this] { return WaitForSingleObject(release_.get(), 0) == WAIT_OBJECT_0; },
+                         Clock::now() + holdFor);
+    } else {
+      WaitForSingleObject(release_.get(), static_cast<DWORD>(holdFor.count()));
+    }
     if (open) CloseClipboard();
     if (window != nullptr) DestroyWindow(window);
   }
@@ -177,12 +158,15 @@ class CopyTest : public ::testing::Test {
   }
 
   // Waits until the clipboard holds something other than what it held before.
-  std::string WaitForNewClipboard(const std::string& before) const {
+  std::string WaitForNewClipboard(const std::string& before,
+                                  Milliseconds timeout = kReactTimeout) const {
     std::string now = before;
-    WaitUntil([&] {
-      now = ClipboardText();
-      return now != before && now != kClosed;
-    });
+    WaitUntil(
+        [&] {
+          now = ClipboardText();
+          return now != before && now != kClipboardClosed;
+        },
+        timeout);
     return now;
   }
 
@@ -361,6 +345,42 @@ TEST_F(CopyTest, AClipboardHeldOrOwnedWithoutPumpingNeverFreezesTheInspector) {
   ASSERT_TRUE(put);
   PressWithCtrl('C');
   EXPECT_EQ(WaitForNewClipboard("owned by a program that answers"), MainCopy(second, 0));
+}
+
+// An owner that answers at once but takes its time letting go: the system waits for its
+// WM_DESTROYCLIPBOARD while the copy empties the clipboard (under Wine up to 5 s). That
+// holds up the copy, never the inspector, which goes on following the mouse; the copy
+// lands once the owner is done, and a newer one pressed meanwhile lands after it.
+TEST_F(CopyTest, AnOwnerSlowToLetGoHoldsUpTheCopyNotTheInspector) {
+  const KnownWindow first = MakeProbe(kFirstProbe);
+  const KnownWindow second = MakeProbe(kSecondProbe);
+  ASSERT_TRUE(ActiveOver(first));
+  const std::string held = "owned by a program slow to let go";
+  ClipboardHolder holder(ClipboardHolder::Way::SlowToLetGo, held, 30s);
+  ASSERT_TRUE(holder.Opened());
+
+  PressWithCtrl('C');
+  const auto pressed = Clock::now();
+  MoveCursor(Centre(second.rect));
+  const bool tracking = WaitForLabels(app_, MainSection(second, 0), 3s);
+  const auto tracked = Clock::now();
+  const auto since = std::chrono::duration_cast<Milliseconds>(tracked - pressed);
+  std::printf("slow clipboard owner: next window reported %lld ms after Ctrl+C\n",
+              static_cast<long long>(since.count()));
+  EXPECT_TRUE(tracking);
+  EXPECT_LE(since, 200ms) << "the copy held up the inspector";
+
+  // Still waiting for the owner: this one replaces anything not yet started.
+  PressWithCtrl('C');
+  const std::string landed =
+      WaitForNewClipboard(held, ClipboardHolder::kSlowToLetGo + kReactTimeout);
+  std::printf("slow clipboard owner: first copy landed %lld ms after Ctrl+C\n",
+              static_cast<long long>(
+                  std::chrono::duration_cast<Milliseconds>(Clock::now() - pressed).count()));
+  EXPECT_TRUE(landed == MainCopy(first, 0) || landed == MainCopy(second, 0)) << landed;
+  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == MainCopy(second, 0); }))
+      << "the newer copy did not follow: " << ClipboardText();
+  ASSERT_TRUE(app_.Running());
 }
 
 // A typed handle pauses the tracking: the copy is of the window on show, wherever the

@@ -85,6 +85,38 @@ void SendInputs(std::span<INPUT> inputs) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void SendOne(INPUT input) {
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+// The time a hand takes between two events; this thread's own windows keep answering.
+void Pace(Milliseconds gap) {
+  support::PumpUntil([] { return false; }, Clock::now() + gap);
+}
+
+// The events of a chord in the order a hand makes them: the modifiers down, the key down
+// and up, the modifiers up in reverse order (or, released first, before the key's up).
+std::vector<INPUT> Chord(WORD virtualKey, std::initializer_list<WORD> held,
+                         bool modifiersReleasedFirst) {
+  std::vector<INPUT> strokes;
+  const auto stroke = [&strokes](WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    strokes.push_back(input);
+  };
+  const auto releaseModifiers = [&] {
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it) stroke(*it, KEYEVENTF_KEYUP);
+  };
+  for (const WORD modifier : held) stroke(modifier, 0);
+  stroke(virtualKey, 0);
+  if (modifiersReleasedFirst) releaseModifiers();
+  stroke(virtualKey, KEYEVENTF_KEYUP);
+  if (!modifiersReleasedFirst) releaseModifiers();
+  return strokes;
+}
+
 }  // namespace
 
 void PumpBriefly() {
@@ -246,29 +278,28 @@ std::string DescribeCursor() {
          std::to_string(processId);
 }
 
-void Click(POINT point, Button button) {
+void Click(POINT point, Button button, Milliseconds gap) {
   MoveCursor(point);
-  std::array<INPUT, 2> inputs{};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = button == Button::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
-  inputs[1].mi.dwFlags = button == Button::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
-  SendInputs(inputs);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = button == Button::Left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+  SendOne(input);
+  Pace(gap);
+  input.mi.dwFlags = button == Button::Left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP;
+  SendOne(input);
 }
 
-void PressKey(WORD virtualKey, std::initializer_list<WORD> held) {
-  std::vector<INPUT> inputs;
-  const auto stroke = [&inputs](WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  };
-  for (const WORD modifier : held) stroke(modifier, 0);
-  stroke(virtualKey, 0);
-  stroke(virtualKey, KEYEVENTF_KEYUP);
-  for (auto it = std::rbegin(held); it != std::rend(held); ++it) stroke(*it, KEYEVENTF_KEYUP);
-  SendInputs(inputs);
+void PressKey(WORD virtualKey, std::initializer_list<WORD> held, Typing typing) {
+  const std::vector<INPUT> strokes = Chord(virtualKey, held, typing.modifiersReleasedFirst);
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    if (i > 0) Pace(typing.gap);
+    SendOne(strokes[i]);
+  }
+}
+
+void PressKeyAtOnce(WORD virtualKey, std::initializer_list<WORD> held) {
+  std::vector<INPUT> strokes = Chord(virtualKey, held, false);
+  SendInputs(strokes);
 }
 
 void PostCommand(HWND window, int id) {
@@ -280,6 +311,40 @@ void SendCharacters(HWND window, std::string_view utf8) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_CHAR, unit, 1, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
   }
+}
+
+std::string ClipboardText() {
+  if (OpenClipboard(nullptr) == FALSE) return std::string(kClipboardClosed);
+  std::string text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = FromWide(units);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+bool PutOpenClipboardText(const std::string& utf8) {
+  const std::wstring text = ToWide(utf8);
+  if (EmptyClipboard() == FALSE) return false;
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (memory == nullptr) return false;
+  auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+  text.copy(units, text.size());
+  units[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  if (SetClipboardData(CF_UNICODETEXT, memory) != nullptr) return true;
+  GlobalFree(memory);
+  return false;
+}
+
+bool PutClipboardText(const std::string& utf8) {
+  if (OpenClipboard(nullptr) == FALSE) return false;
+  const bool put = PutOpenClipboardText(utf8);
+  CloseClipboard();
+  return put;
 }
 
 HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_view title,
@@ -367,8 +432,14 @@ HWND VantrelProcess::OpenHandleDialogForTyping() const {
   const HWND dialog = WaitForTopLevel(ProcessId(), L"VantrelHandleEntry");
   if (dialog == nullptr) return nullptr;
   const HWND entry = GetDlgItem(dialog, kEntryId);
-  return WaitUntil([&] { return GetForegroundWindow() == dialog && Focus() == entry; }) ? dialog
-                                                                                        : nullptr;
+  // Under Wine on a display without a window manager, the new window's activation is
+  // settled some time after it shows as the foreground: a modifier key pressed before then
+  // (Ctrl of Ctrl+Insert) may be taken as released again when the display's own focus
+  // change arrives, so the key after it acts without it.
+  return WaitUntilSteady([&] { return GetForegroundWindow() == dialog && Focus() == entry; },
+                         kSettle)
+             ? dialog
+             : nullptr;
 }
 
 HWND VantrelProcess::Focus() const {

@@ -38,6 +38,8 @@ inline constexpr Milliseconds kStartTimeout = 20s;
 inline constexpr Milliseconds kReactTimeout = 5s;
 // The tracking timer's interval.
 inline constexpr Milliseconds kTick = 50ms;
+// How long a state that settles late must hold before a test goes on from it.
+inline constexpr Milliseconds kSettle = 300ms;
 
 // The program's outside interface: control IDs and menu commands, as its forms define them.
 inline constexpr int kCheck1 = inspector::kCheck1Id;
@@ -66,6 +68,24 @@ void PumpBriefly();
 template <typename Condition>
 bool WaitUntil(Condition done, Milliseconds timeout = kReactTimeout) {
   return support::PumpUntil(done, Clock::now() + timeout);
+}
+
+// Polls until done() has held for the whole of steady, or timeout has passed; true when it
+// did. For a state that settles only some time after it is first seen.
+template <typename Condition>
+bool WaitUntilSteady(Condition done, Milliseconds steady, Milliseconds timeout = kReactTimeout) {
+  const auto deadline = Clock::now() + timeout;
+  std::optional<Clock::time_point> since;
+  return support::PumpUntil(
+      [&] {
+        if (!done()) {
+          since.reset();
+          return false;
+        }
+        if (!since) since = Clock::now();
+        return Clock::now() - *since >= steady;
+      },
+      deadline);
 }
 
 // --- what windows show ---
@@ -115,16 +135,41 @@ std::vector<std::uint32_t> SettledPixels(const RECT& rect);
 void MoveCursor(POINT point);
 // Where the cursor is and what is under it, for failure messages.
 std::string DescribeCursor();
+// Input goes in as a hand gives it: every key or button event its own SendInput call, this
+// long after the one before, so the program reads each before the next arrives (events
+// queued at once hide faults that only show between two of them).
+inline constexpr Milliseconds kInputGap = 40ms;
 enum class Button { Left, Right };
-// A real click at point: the cursor moves there, then the button goes down and up.
-void Click(POINT point, Button button);
+// A real click at point: the cursor moves there, then the button goes down and, gap later,
+// up.
+void Click(POINT point, Button button, Milliseconds gap = kInputGap);
+// How a chord is typed: the gap between its events, and whether the modifiers are let go
+// before the key rather than after it.
+struct Typing {
+  Milliseconds gap = kInputGap;
+  bool modifiersReleasedFirst = false;
+};
 // A real key press and release, delivered to whichever window has the keyboard focus,
 // with the modifier keys held down around it.
-void PressKey(WORD virtualKey, std::initializer_list<WORD> held = {});
+void PressKey(WORD virtualKey, std::initializer_list<WORD> held = {}, Typing typing = {});
+// The same chord in one SendInput call, all of it queued before the program reads the
+// first event: only for a test about exactly that.
+void PressKeyAtOnce(WORD virtualKey, std::initializer_list<WORD> held = {});
 // WM_COMMAND from a menu entry.
 void PostCommand(HWND window, int id);
 // Characters as typed: one WM_CHAR per UTF-16 unit, sent so each is handled before the next.
 void SendCharacters(HWND window, std::string_view utf8);
+
+// --- the clipboard ---
+
+// The clipboard's Unicode text as UTF-8; empty when it holds none, kClipboardClosed while
+// another program has it open.
+inline constexpr std::string_view kClipboardClosed = "<clipboard closed>";
+std::string ClipboardText();
+// Replaces the clipboard's content; the clipboard must be open already.
+bool PutOpenClipboardText(const std::string& utf8);
+// Opens the clipboard with no window, replaces its content and closes it.
+bool PutClipboardText(const std::string& utf8);
 
 // --- windows of a process ---
 

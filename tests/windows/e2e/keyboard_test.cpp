@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "inspector/report_fields.h"
 #include "inspector/titles.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/expected_report.h"
@@ -270,6 +271,70 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheInspector) {
         << "the key after the menu did not reach the inspector: " << app_.Title();
     PressKey(VK_PAUSE);
     EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::IdleTitle(); })) << app_.Title();
+  }
+}
+
+// A person's Shift+F10: the inspector made active by a click on its title bar, the mouse
+// moved onto another window, then Shift down, F10 down and up, Shift up, each some time
+// after the other; the menu opens and stays open until Escape. Typed quickly and slowly,
+// with Shift let go before F10 or after it, again and again: a menu that closes at once on
+// one release of the keys shows in some of the tries only.
+TEST_F(KeyboardTest, ShiftF10TypedAsAPersonTypesItOpensTheMenuEveryTime) {
+  constexpr Typing kTypings[] = {
+      {5ms, false}, {30ms, false}, {100ms, false}, {30ms, true}, {300ms, true}};
+  constexpr int kTries = 2;
+  for (const Typing& typing : kTypings) {
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+      SCOPED_TRACE(::testing::Message() << typing.gap.count() << " ms between the keys"
+                                        << (typing.modifiersReleasedFirst ? ", Shift up first" : "")
+                                        << ", try " << attempt + 1);
+      ASSERT_TRUE(app_.Activate());
+      MoveCursor(Centre(probes_[1].rect));
+      ASSERT_TRUE(WaitForLabels(app_, MainSection(probes_[1], 0)));
+
+      PressKey(VK_F10, {VK_SHIFT}, typing);
+      ASSERT_NE(WaitForTopLevel(app_.ProcessId(), L"#32768", {}, 1s), nullptr) << "no menu";
+      // The one wait that must run out: the menu stays open.
+      EXPECT_FALSE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }, 300ms))
+          << "the menu closed by itself";
+      PressKey(VK_ESCAPE);
+      ASSERT_TRUE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }));
+    }
+  }
+}
+
+// F10 alone and Alt alone leave no menu mode behind in the inspector that would eat the
+// next key: after each, Shift+F10, the Menu key, Pause and Ctrl+C still work.
+TEST_F(KeyboardTest, AfterF10OrAltAloneTheInspectorsKeysStillWork) {
+  ASSERT_TRUE(app_.Activate());
+  MoveCursor(Centre(probes_[1].rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(probes_[1], 0)));
+  for (const WORD lone : {static_cast<WORD>(VK_F10), static_cast<WORD>(VK_MENU)}) {
+    for (const KeyChord& chord : kMenuKeys) {
+      SCOPED_TRACE(::testing::Message()
+                   << (lone == VK_F10 ? "after F10, " : "after Alt, ") << chord.name);
+      PressKey(lone);
+      Press(chord);
+      ASSERT_NE(WaitForTopLevel(app_.ProcessId(), L"#32768", {}, 1s), nullptr) << "no menu";
+      PressKey(VK_ESCAPE);
+      ASSERT_TRUE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }));
+    }
+    PressKey(lone);
+    PressKey(VK_PAUSE);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::PausedTitle(); }))
+        << "Pause after a lone key: " << app_.Title();
+    PressKey(VK_PAUSE);
+    EXPECT_TRUE(WaitUntil([&] { return app_.Title() == inspector::IdleTitle(); })) << app_.Title();
+
+    ASSERT_TRUE(PutClipboardText("before the copy"));
+    PressKey(lone);
+    PressKey('C', {VK_CONTROL});
+    EXPECT_TRUE(WaitUntil([&] {
+      // The copy's first line begins with the handle, without the label's leading blank.
+      return ClipboardText().starts_with(std::string(inspector::kHandlePrefix.substr(1)) +
+                                         HandleNumber(probes_[1].handle));
+    })) << "Ctrl+C after a lone key: "
+        << ClipboardText();
   }
 }
 
