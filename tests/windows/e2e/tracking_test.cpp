@@ -140,6 +140,24 @@ TEST_F(HoverTrackingTest, EachTickedBoxAddsOneParentLevelToTheReport) {
   }
 }
 
+// During the warm-up the tick redoes the report only for a new window; a box ticked then,
+// with the mouse at rest on a child window, still shows the parent at once, not "none"
+// until the first forced refresh seconds later.
+TEST_F(HoverTrackingTest, ABoxTickedDuringTheWarmUpShowsTheParentAtOnce) {
+  const KnownWindow top =
+      MakeWindow(windows_, {"VantrelE2EWarmTop", "warm-up top", 640, 240, 300, 200});
+  const KnownWindow child =
+      MakeWindow(windows_, {"VantrelE2EWarmChild", "warm-up child", 20, 20, 200, 120}, &top);
+  MoveCursor(Centre(child.rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(child, 1)));
+  ASSERT_EQ(app_.Title(), "Vantrel  -  Right Click For Menu") << "the warm-up is over already";
+
+  ClickBox(kCheck1);
+  EXPECT_TRUE(
+      WaitForLabels(app_, Merge({MainSection(child, 1), ParentLevel(1, &top)}), 10 * kTick));
+  EXPECT_EQ(app_.Title(), "Vantrel  -  Right Click For Menu") << "not within the warm-up";
+}
+
 TEST_F(HoverTrackingTest, TitleTurnsIdleAfterTheWarmUp) {
   EXPECT_EQ(app_.Title(), "Vantrel  -  Right Click For Menu");
   ASSERT_TRUE(WaitUntil([&] { return app_.Title() == IdleTitle(); }, 15s)) << app_.Title();
