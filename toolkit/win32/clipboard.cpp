@@ -152,15 +152,28 @@ struct ClipboardWriter::Shared {
   bool last = false;
 };
 
-ClipboardWriter::ClipboardWriter(ClipboardRetry retry) : shared_(std::make_shared<Shared>(retry)) {
-  // The thread shares the state, so it may outlive this object when a write hangs.
-  std::thread([shared = shared_] { shared->Work(); }).detach();
-}
+ClipboardWriter::ClipboardWriter(ClipboardRetry retry)
+    : shared_(std::make_shared<Shared>(retry)),
+      // The thread shares the state, so it may outlive this object when a write hangs.
+      worker_([shared = shared_] { shared->Work(); }) {}
 
 ClipboardWriter::~ClipboardWriter() {
-  const std::lock_guard lock(shared_->mutex);
-  shared_->stop = true;
-  shared_->changed.notify_all();
+  bool writing = false;
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->stop = true;
+    shared_->pending.reset();
+    writing = shared_->writing;
+    shared_->changed.notify_all();
+  }
+  // An idle worker ends at once and is waited for, so no thread of ours is still ending
+  // while the program does. One that is writing may be held up by another program for
+  // as long as that one likes: it is left to end by itself.
+  if (writing) {
+    worker_.detach();
+  } else {
+    worker_.join();
+  }
 }
 
 void ClipboardWriter::Put(HWND owner, std::wstring text) {

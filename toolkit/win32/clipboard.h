@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace vantrel::toolkit::win32 {
 
@@ -34,8 +35,8 @@ bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry =
 class ClipboardWriter {
  public:
   explicit ClipboardWriter(ClipboardRetry retry = {});
-  // A write under way is left to end by itself: at the program's end nothing waits for
-  // another program.
+  // A text not yet started is dropped, and a write under way is left to end by itself:
+  // at the program's end nothing waits for another program.
   ~ClipboardWriter();
   ClipboardWriter(const ClipboardWriter&) = delete;
   ClipboardWriter& operator=(const ClipboardWriter&) = delete;
@@ -49,6 +50,7 @@ class ClipboardWriter {
  private:
   struct Shared;
   std::shared_ptr<Shared> shared_;
+  std::thread worker_;
 };
 
 }  // namespace vantrel::toolkit::win32
