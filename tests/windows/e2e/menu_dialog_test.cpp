@@ -64,12 +64,17 @@ class MenuAndDialogTest : public ::testing::Test {
   WindowThread windows_;
 };
 
+// Pressed and released as a hand does it, the button's release opens the menu, and the
+// menu stays open until Escape.
 TEST_F(MenuAndDialogTest, RightButtonReleaseOverALabelOpensThePopupMenu) {
   for (const int label : {LabelId(0), LabelId(5), LabelId(10)}) {
     SCOPED_TRACE("label " + std::to_string(label));
     Click(ControlCentre(label), Button::Right);
     const HWND menu = WaitForTopLevel(app_.ProcessId(), L"#32768");
     ASSERT_NE(menu, nullptr) << "no popup menu; " << DescribeCursor();
+    // The one wait that must run out: the menu stays open.
+    EXPECT_FALSE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }, 300ms))
+        << "the menu closed by itself";
     PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 1);
     ASSERT_TRUE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }))
         << "Escape left the menu open";
