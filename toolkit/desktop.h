@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "common/types.h"
 #include "toolkit/form.h"
 
 namespace vantrel::toolkit {
@@ -46,6 +47,12 @@ class Desktop {
   // moment, then gives up and leaves the clipboard as it was. Returns whether the text
   // is there; nothing is shown to the user either way.
   virtual bool SetClipboardText(Form& form, std::string_view text) = 0;
+  // Flashes a frame along the inside edges of a screen rectangle (in physical pixels, as
+  // the window manager gives window rectangles), about three times in a second, then takes
+  // it away; a new call ends the flashing of the last. The frame takes no input and never
+  // the focus, and the mouse finds the window under it. The part of the rectangle off the
+  // screen is left out; returns false, showing nothing, when none of it is on the screen.
+  virtual bool Highlight(const Rect& screen) = 0;
 };
 
 }  // namespace vantrel::toolkit

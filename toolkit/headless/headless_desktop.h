@@ -67,6 +67,7 @@ class HeadlessDesktop : public Desktop {
   void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   bool SetClipboardText(Form& form, std::string_view text) override;
+  bool Highlight(const Rect& screen) override;
 
   const std::vector<Shown>& ShownForms() const { return shown_; }
   const std::vector<Popup>& Popups() const { return popups_; }
@@ -92,6 +93,11 @@ class HeadlessDesktop : public Desktop {
   // How often a form asked to set the clipboard, whether or not it could.
   int ClipboardRequests() const { return clipboardRequests_; }
 
+  // The screen, in pixels; by default 1920 by 1080 from (0, 0).
+  void SetScreen(const Rect& screen) { screen_ = screen; }
+  // The frames flashed, in order, each as much of its rectangle as lay on the screen.
+  const std::vector<Rect>& Highlights() const { return highlights_; }
+
  private:
   std::function<WindowHandle(const Form&)> createWindow_;
   std::function<void(const Form&)> destroyWindow_;
@@ -105,11 +111,14 @@ class HeadlessDesktop : public Desktop {
   std::optional<std::string> clipboard_;
   bool clipboardHeld_ = false;
   int clipboardRequests_ = 0;
+  Rect screen_{0, 0, 1920, 1080};
+  std::vector<Rect> highlights_;
 };
 
 // The user's hand on a headless text box, behaving as the platform's edit box does: the
 // caret stands at the end, a typed character passes KeyPress first, backspace removes the
-// last character, and nothing goes past MaxLength (counted in UTF-16 units).
+// last character, and nothing goes past MaxLength (counted in UTF-16 units); a locked box
+// keeps its text.
 void TypeCharacter(TextBox& box, char16_t character);
 void TypeText(TextBox& box, std::u16string_view characters);
 // Paste goes round KeyPress and is cut to what still fits.

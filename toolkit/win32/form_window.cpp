@@ -132,21 +132,42 @@ RECT FormWindow::OuterRectAt(POINT clientOrigin) const {
 }
 
 void FormWindow::PlaceWindow(HWND owner) {
+  const FormArgs& design = form_->Design();
+  RECT around{};
+  const bool ownerPlaced = owner != nullptr && GetWindowRect(owner, &around) != FALSE;
   RECT outer{};
-  if (const auto& origin = form_->Design().clientOrigin) {
+  if (const auto& origin = design.clientOrigin) {
     outer = OuterRectAt(POINT{TwipsToPixels(origin->x, dpi_), TwipsToPixels(origin->y, dpi_)});
+  } else if (design.besideOwner && ownerPlaced) {
+    outer = BesideOwner(around, owner);
   } else {
     const SIZE size = OuterSize();
-    RECT around{};
-    if (owner == nullptr || !GetWindowRect(owner, &around)) {
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-    }
+    if (!ownerPlaced) SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
     const int left = around.left + (around.right - around.left - size.cx) / 2;
     const int top = around.top + (around.bottom - around.top - size.cy) / 2;
     outer = RECT{left, top, left + size.cx, top + size.cy};
   }
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT FormWindow::BesideOwner(const RECT& ownerRect, HWND owner) const {
+  const SIZE size = OuterSize();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  // Right of the owner where it fits, else left of it where that fits, else on the side
+  // with more room, pushed back onto the monitor.
+  const LONG rightRoom = work.right - ownerRect.right;
+  const LONG leftRoom = ownerRect.left - work.left;
+  LONG left = ownerRect.right;
+  if (rightRoom < size.cx && (leftRoom >= size.cx || leftRoom > rightRoom)) {
+    left = ownerRect.left - size.cx;
+  }
+  left = std::max(work.left, std::min(left, work.right - size.cx));
+  const LONG top = std::max(work.top, std::min(ownerRect.top, work.bottom - size.cy));
+  return RECT{left, top, left + size.cx, top + size.cy};
 }
 
 void FormWindow::PlaceChildren() {

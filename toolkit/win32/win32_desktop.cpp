@@ -16,9 +16,9 @@ namespace vantrel::toolkit::win32 {
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
               kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
 // So are its key codes.
-static_assert(kKeyTab == VK_TAB && kKeyPause == VK_PAUSE && kKeySpace == VK_SPACE &&
-              kKeyInsert == VK_INSERT && kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS &&
-              kKeyF10 == VK_F10);
+static_assert(kKeyTab == VK_TAB && kKeyReturn == VK_RETURN && kKeyPause == VK_PAUSE &&
+              kKeyEscape == VK_ESCAPE && kKeySpace == VK_SPACE && kKeyInsert == VK_INSERT &&
+              kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS && kKeyF10 == VK_F10);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
@@ -148,6 +148,19 @@ bool Win32Desktop::SetClipboardText(Form& form, std::string_view text) {
   const Open::Entry* entry = open_.Find(form);
   if (entry == nullptr) return false;
   return win32::PutClipboardText(entry->window->Handle(), ToWide(text));
+}
+
+bool Win32Desktop::Highlight(const Rect& screen) {
+  const std::optional<RECT> place =
+      OnScreen(RECT{screen.Left, screen.Top, screen.Right, screen.Bottom});
+  if (!place) return false;
+  highlight_.reset();
+  if (!highlightClass_) {
+    highlightClass_.emplace(kHighlightWindowClass, instance_, HighlightFrame::Procedure,
+                            COLOR_WINDOW);
+  }
+  highlight_ = std::make_unique<HighlightFrame>(instance_, *place, dpi_);
+  return highlight_->Handle() != nullptr;
 }
 
 bool Win32Desktop::PreviewKey(const MSG& message) {

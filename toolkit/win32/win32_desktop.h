@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "toolkit/open_forms.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/form_window.h"
+#include "toolkit/win32/highlight_frame.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::toolkit::win32 {
@@ -38,6 +40,7 @@ class Win32Desktop : public Desktop, private FormHost {
   void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   bool SetClipboardText(Form& form, std::string_view text) override;
+  bool Highlight(const Rect& screen) override;
 
  private:
   using Open = OpenForms<std::unique_ptr<FormWindow>>;
@@ -70,6 +73,10 @@ class Win32Desktop : public Desktop, private FormHost {
   int handlerDepth_ = 0;
   // The key a form took last, until its release has been swallowed; 0 for none.
   WPARAM takenKey_ = 0;
+  // Registered on the first Highlight, and kept until no frame can be left.
+  std::optional<WindowClass> highlightClass_;
+  // The last frame Highlight showed, windowless once it has flashed.
+  std::unique_ptr<HighlightFrame> highlight_;
 };
 
 }  // namespace vantrel::toolkit::win32
