@@ -173,6 +173,13 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
     takenKey_ = 0;
     return true;
   }
+  // Nor, after a chord with Alt that a form took, does Alt's release: the default handling,
+  // which never saw the chord's key go down, would take Alt as pressed alone and put the
+  // window into its menu mode, where the keys after it go.
+  if (up && swallowAltRelease_ && message.wParam == VK_MENU) {
+    swallowAltRelease_ = false;
+    return true;
+  }
   // A taken key acts once however long it is held: its auto-repeats would toggle the pause
   // on and off, or open the menu again and again.
   if (down && takenKey_ != 0 && message.wParam == takenKey_ &&
@@ -191,6 +198,7 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   const HandlerScope scope(*this);
   const bool taken = form.KeyDown(static_cast<std::int16_t>(message.wParam), KeyShiftState());
   takenKey_ = taken ? message.wParam : 0;
+  if (taken && (HIWORD(message.lParam) & KF_ALTDOWN) != 0) swallowAltRelease_ = true;
   return taken;
 }
 

@@ -57,7 +57,7 @@ class Win32Desktop : public Desktop, private FormHost {
   bool IsFormWindow(HWND window) const;
   // Offers a key that goes down in a form's window to the form first; true when the form
   // took it, and the message is then neither dispatched nor translated into a character.
-  // The key's release goes no further either.
+  // The key's release goes no further either, nor Alt's after a chord with Alt.
   bool PreviewKey(const MSG& message);
   // The popup of an open form's window, with its top-left corner at a screen point.
   void TrackMenu(Form& form, HWND window, const Menu& menu, POINT screen);
@@ -73,6 +73,8 @@ class Win32Desktop : public Desktop, private FormHost {
   int handlerDepth_ = 0;
   // The key a form took last, until its release has been swallowed; 0 for none.
   WPARAM takenKey_ = 0;
+  // Whether a form took a key with Alt held, until Alt's release has been swallowed.
+  bool swallowAltRelease_ = false;
   // Registered on the first Highlight, and kept until no frame can be left.
   std::optional<WindowClass> highlightClass_;
   // The last frame Highlight showed, windowless once it has flashed.
