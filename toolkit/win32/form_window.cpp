@@ -157,17 +157,23 @@ RECT FormWindow::BesideOwner(const RECT& ownerRect, HWND owner) const {
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
   const RECT& work = monitor.rcWork;
-  // Right of the owner where it fits, else left of it where that fits, else on the side
-  // with more room, pushed back onto the monitor.
-  const LONG rightRoom = work.right - ownerRect.right;
-  const LONG leftRoom = ownerRect.left - work.left;
-  LONG left = ownerRect.right;
-  if (rightRoom < size.cx && (leftRoom >= size.cx || leftRoom > rightRoom)) {
-    left = ownerRect.left - size.cx;
+  const auto onWork = [&](LONG left, LONG top) {
+    left = std::max(work.left, std::min(left, work.right - size.cx));
+    top = std::max(work.top, std::min(top, work.bottom - size.cy));
+    return RECT{left, top, left + size.cx, top + size.cy};
+  };
+  // Right of the owner, else left of it, else below or above it: the first side with room
+  // for the whole window, so that the owner's title bar stays free to click. Where no side
+  // has room, right of it, pushed back onto the monitor.
+  if (work.right - ownerRect.right >= size.cx) return onWork(ownerRect.right, ownerRect.top);
+  if (ownerRect.left - work.left >= size.cx) {
+    return onWork(ownerRect.left - size.cx, ownerRect.top);
   }
-  left = std::max(work.left, std::min(left, work.right - size.cx));
-  const LONG top = std::max(work.top, std::min(ownerRect.top, work.bottom - size.cy));
-  return RECT{left, top, left + size.cx, top + size.cy};
+  if (work.bottom - ownerRect.bottom >= size.cy) {
+    return onWork(ownerRect.left, ownerRect.bottom);
+  }
+  if (ownerRect.top - work.top >= size.cy) return onWork(ownerRect.left, ownerRect.top - size.cy);
+  return onWork(ownerRect.right, ownerRect.top);
 }
 
 void FormWindow::PlaceChildren() {

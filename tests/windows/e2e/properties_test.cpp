@@ -244,12 +244,14 @@ TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorW
   EXPECT_TRUE(Inside(placed, work)) << Describe(placed) << " on " << Describe(work);
   if (work.right - inspector.right >= placed.right - placed.left) {
     EXPECT_EQ(placed.left, inspector.right) << "right of the inspector, where there is room";
+  } else {
+    EXPECT_GE(placed.top, inspector.bottom) << "below it, where the right has no room";
   }
   EXPECT_EQ(app.Focus(), GetDlgItem(properties, kTextId));
   EXPECT_FALSE(InMenuMode(properties)) << "the release of Alt after the chord";
 
   ASSERT_TRUE(clock.Hooked());
-  ASSERT_TRUE(clock.Took().has_value());
+  ASSERT_TRUE(WaitUntil([&] { return clock.Took().has_value(); }, 1s));
   std::printf("the Properties window showed %.1f ms after Enter went down\n", clock.TookMs());
   EXPECT_LT(*clock.Took(), 50ms);
 }
@@ -375,7 +377,7 @@ TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
   const OpeningClock clock(VK_RETURN, app.ProcessId(), kPropertiesClass);
   const HWND properties = OpenPropertiesOf(hung, at);
   ASSERT_NE(properties, nullptr) << DescribeCursor();
-  ASSERT_TRUE(clock.Took().has_value());
+  ASSERT_TRUE(WaitUntil([&] { return clock.Took().has_value(); }, 1s));
   std::printf("over the hung window it showed %.1f ms after Enter went down\n", clock.TookMs());
   EXPECT_LT(*clock.Took(), 200ms);
   const std::string text = ShownText(properties);
