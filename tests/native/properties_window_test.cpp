@@ -222,7 +222,8 @@ TEST_P(PropertiesHighlightTest, HighlightFlashesWhereTheWindowIsNowOrSaysWhyNot)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PropertiesHighlightTest, ::testing::ValuesIn(kHighlightCases));
 
-TEST_F(PropertiesWindowTest, EscapeAndCloseCloseItEnterDoesNothingAndItGoesWithTheInspector) {
+TEST_F(PropertiesWindowTest,
+       EscapeAndCloseCloseItEnterInTheTextDoesNothingAndItGoesWithTheInspector) {
   Hover(target);
   for (const std::function<void(frmProperties&)>& close :
        std::vector<std::function<void(frmProperties&)>>{
@@ -230,14 +231,10 @@ TEST_F(PropertiesWindowTest, EscapeAndCloseCloseItEnterDoesNothingAndItGoesWithT
            [](frmProperties& p) { p.cmdClose.RaiseClick(); }}) {
     PressAltEnter();
     frmProperties& properties = Properties();
-    for (const toolkit::Control* focus :
-         {static_cast<const toolkit::Control*>(&properties.txtProperties),
-          static_cast<const toolkit::Control*>(&properties.cmdCopy)}) {
-      while (desktop.Focus(properties) != focus) desktop.PressKey(properties, kKeyTab);
-      desktop.PressKey(properties, kKeyReturn);
-    }
+    ASSERT_EQ(desktop.Focus(properties), &properties.txtProperties);
+    desktop.PressKey(properties, kKeyReturn);
     ASSERT_TRUE(desktop.IsOpen(properties));
-    EXPECT_FALSE(desktop.Clipboard().has_value()) << "Enter pressed nothing";
+    EXPECT_EQ(desktop.ClipboardRequests(), 0) << "Enter in the text pressed a button";
     close(properties);
     EXPECT_FALSE(desktop.IsOpen(properties));
     EXPECT_EQ(form.PropertiesWindow(), nullptr);

@@ -107,6 +107,10 @@ void HeadlessDesktop::PressKey(Form& form, std::int16_t keyCode, std::int16_t sh
     if (focused.Kind() == ControlKind::CommandButton) {
       static_cast<CommandButton&>(focused).RaiseClick();
     }
+  } else if (keyCode == kKeyReturn && shift == 0 && focus.Get() != nullptr &&
+             focus.Get()->Kind() == ControlKind::CommandButton) {
+    // The dialog manager makes the button with the focus the one Enter presses.
+    static_cast<CommandButton&>(*focus.Get()).RaiseClick();
   }
 }
 

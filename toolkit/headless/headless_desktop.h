@@ -83,7 +83,7 @@ class HeadlessDesktop : public Desktop {
   // The user presses a key while the form is the active window. As on a real desktop, the
   // form hears it first; a key it leaves goes to the focused control's keyboard handling:
   // Tab and Shift+Tab move the focus through the form's tab stops, Space clicks the focused
-  // check box or button. A disabled form takes no keys.
+  // check box or button, Enter the focused button. A disabled form takes no keys.
   void PressKey(Form& form, std::int16_t keyCode, std::int16_t shift = 0);
 
   // What the clipboard holds as text; empty while it holds none.

@@ -285,10 +285,28 @@ TEST_F(PropertiesTest, CtrlACtrlCAndCopyTakeTheWholeTextAndAltEnterAgainFillsThe
   EXPECT_EQ(TopLevelWindows(app.ProcessId(), kPropertiesClass).size(), 1u);
 }
 
-TEST_F(PropertiesTest, EscapeClosesIt) {
+// Tab leaves the text box as it leaves any other control; Enter presses nothing there, and
+// the focused button elsewhere, as in any dialog; Escape closes the window.
+TEST_F(PropertiesTest, TabMovesOnEnterPressesOnlyAFocusedButtonEscapeClosesIt) {
   const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
   ASSERT_NE(properties, nullptr) << DescribeCursor();
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == properties; }));
+  const HWND text = GetDlgItem(properties, kTextId);
+  const HWND copy = GetDlgItem(properties, kCopyId);
+  ASSERT_EQ(app.Focus(), text);
+  EmptyTheClipboard();
+  PressKey(VK_RETURN);
+  PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return app.Focus() == copy; }));
+  EXPECT_EQ(ClipboardText(), "") << "Enter in the text pressed Copy";
+  PressKey(VK_TAB, {VK_SHIFT});
+  EXPECT_TRUE(WaitUntil([&] { return app.Focus() == text; }));
+  PressKey(VK_TAB);
+  ASSERT_TRUE(WaitUntil([&] { return app.Focus() == copy; }));
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == ShownText(properties); }));
+  EXPECT_NE(IsWindow(properties), FALSE);
+
   PressKey(VK_ESCAPE);
   EXPECT_TRUE(WaitUntil([&] { return IsWindow(properties) == FALSE; }));
   EXPECT_TRUE(app.Running());
