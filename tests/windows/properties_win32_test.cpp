@@ -411,7 +411,7 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   const auto start = Clock::now();
   const auto lines = PropertiesLines(windows, FromHwnd(hung));
   const auto took = Clock::now() - start;
-  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(took).count() / 1000.0;
+  const double ms = std::chrono::duration<double, std::milli>(took).count();
   std::printf("the hung window's lines took %.1f ms\n", ms);
   EXPECT_LT(took, std::chrono::milliseconds(200)) << ms << " ms";
   EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
