@@ -27,14 +27,13 @@ std::string QueryText(Query query) {
   return ReadTextBuffer(buffer);
 }
 
-// Runs a text query with a buffer that doubles until the text fits: GetWindowTextW copies
-// at most count - 1 units and says how many it copied, so a full buffer may have cut it.
-// GetWindowTextLengthW is not asked first: it may send the window a message.
+// Runs a text query with a buffer of first units, doubled until the text fits: the query
+// copies at most count - 1 units and says how many it copied, so a full buffer may have cut
+// the text (one that grew since its length was asked, or a class name of unknown length).
 template <typename Query>
-std::string QueryWholeText(Query query) {
-  constexpr std::size_t kFirstLength = 256;
+std::string QueryWholeText(Query query, std::size_t first) {
   constexpr std::size_t kMostLength = std::size_t{1} << 26;
-  std::u16string buffer(kFirstLength, u'\0');
+  std::u16string buffer(std::max<std::size_t>(first, 2), u'\0');
   for (;;) {
     const int copied =
         query(reinterpret_cast<wchar_t*>(buffer.data()), static_cast<int>(buffer.size()));
@@ -47,6 +46,9 @@ std::string QueryWholeText(Query query) {
     buffer.assign(buffer.size() * 2, u'\0');
   }
 }
+
+// Class names are at most 256 units long.
+constexpr std::size_t kClassNameBuffer = 258;
 
 // A DLL of the system directory, freed when it goes.
 class Library {
@@ -211,14 +213,21 @@ void Win32WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAft
 
 std::string Win32WindowSystem::GetWindowTextWhole(WindowHandle window) {
   const HWND hwnd = ToHwnd(window);
+  // Like GetWindowTextW, GetWindowTextLengthW sends a message only to a window of this
+  // process; of another's it reads the text the system keeps. A spare unit beyond the
+  // length tells a text that grew in between.
+  const int length = ::GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
   return QueryWholeText(
-      [hwnd](wchar_t* buffer, int count) { return ::GetWindowTextW(hwnd, buffer, count); });
+      [hwnd](wchar_t* buffer, int count) { return ::GetWindowTextW(hwnd, buffer, count); },
+      static_cast<std::size_t>(length) + 2);
 }
 
 std::string Win32WindowSystem::GetClassNameWhole(WindowHandle window) {
   const HWND hwnd = ToHwnd(window);
   return QueryWholeText(
-      [hwnd](wchar_t* buffer, int count) { return ::GetClassNameW(hwnd, buffer, count); });
+      [hwnd](wchar_t* buffer, int count) { return ::GetClassNameW(hwnd, buffer, count); },
+      kClassNameBuffer);
 }
 
 ThreadProcessId Win32WindowSystem::GetWindowThreadProcessId(WindowHandle window) {
