@@ -249,35 +249,30 @@ TEST_F(PropertiesWin32Test, OwnWindowsAgreeWithUser32LineByLine) {
                                    WS_EX_TOOLWINDOW, {500, 60, 700, 200}, frame.get());
   ASSERT_TRUE(frame && panel && first && second && owned);
 
-  {
-    SCOPED_TRACE("frame");
-    ASSERT_EQ(::GetWindowLongW(frame.get(), GWL_STYLE), 0x14CF0000);
-    ExpectLinesOf(windows_, frame.get(),
-                  "0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)",
-                  "0x00000108 (WS_EX_TOPMOST | WS_EX_WINDOWEDGE)");
-  }
-  {
-    SCOPED_TRACE("panel");
-    ExpectLinesOf(windows_, panel.get(), "0x50800000 (WS_CHILD | WS_VISIBLE | WS_BORDER)",
-                  "0x00000000 (none)");
-  }
-  {
-    SCOPED_TRACE("first");
-    ExpectLinesOf(windows_, first.get(),
-                  "0x50030000 (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP)",
-                  "0x00000200 (WS_EX_CLIENTEDGE)");
-  }
-  {
-    SCOPED_TRACE("second");
-    ExpectLinesOf(windows_, second.get(), "0x48010000 (WS_CHILD | WS_DISABLED | WS_TABSTOP)",
-                  "0x00000000 (none)");
-  }
-  {
-    SCOPED_TRACE("owned");
-    ExpectLinesOf(windows_, owned.get(),
-                  "0x94C80000 (WS_CAPTION | WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SYSMENU)",
-                  // Owned by a topmost window, it is made topmost too.
-                  "0x00000188 (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE)");
+  ASSERT_EQ(::GetWindowLongW(frame.get(), GWL_STYLE), 0x14CF0000);
+  struct Case {
+    const char* name = nullptr;
+    HWND window = nullptr;
+    const char* style = nullptr;
+    const char* exStyle = nullptr;
+  };
+  for (const Case& c : {
+           Case{"frame", frame.get(),
+                "0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)",
+                "0x00000108 (WS_EX_TOPMOST | WS_EX_WINDOWEDGE)"},
+           Case{"panel", panel.get(), "0x50800000 (WS_CHILD | WS_VISIBLE | WS_BORDER)",
+                "0x00000000 (none)"},
+           Case{"first", first.get(), "0x50030000 (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP)",
+                "0x00000200 (WS_EX_CLIENTEDGE)"},
+           Case{"second", second.get(), "0x48010000 (WS_CHILD | WS_DISABLED | WS_TABSTOP)",
+                "0x00000000 (none)"},
+           // Owned by a topmost window, it is made topmost too.
+           Case{"owned", owned.get(),
+                "0x94C80000 (WS_CAPTION | WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SYSMENU)",
+                "0x00000188 (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE)"},
+       }) {
+    SCOPED_TRACE(c.name);
+    ExpectLinesOf(windows_, c.window, c.style, c.exStyle);
   }
   // The places that ClassNN counts, written out: the panel's child comes before the
   // frame's second child of the class.

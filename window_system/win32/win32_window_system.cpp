@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "common/utf.h"
@@ -50,36 +52,33 @@ std::string QueryWholeText(Query query, std::size_t first) {
 // Class names are at most 256 units long.
 constexpr std::size_t kClassNameBuffer = 258;
 
-// A DLL of the system directory, freed when it goes.
-class Library {
- public:
-  explicit Library(const wchar_t* name) {
-    std::wstring path(MAX_PATH, L'\0');
-    const UINT length = GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
-    if (length == 0 || length >= path.size()) return;
-    path.resize(length);
-    path += L'\\';
-    path += name;
-    module_ = LoadLibraryW(path.c_str());
-  }
-  ~Library() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-
-  HMODULE Module() const { return module_; }
-
- private:
-  HMODULE module_ = nullptr;
+// A DLL, freed when it goes; a process handle, closed when it goes.
+struct LibraryFreer {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
 };
+using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer>;
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using ProcessHandle = std::unique_ptr<void, HandleCloser>;
+
+// The DLL from the system directory only, never one that lies beside the program.
+Library LoadSystemLibrary(const wchar_t* name) {
+  std::wstring path(MAX_PATH, L'\0');
+  const UINT length = GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
+  if (length == 0 || length >= path.size()) return nullptr;
+  path.resize(length);
+  path += L'\\';
+  path += name;
+  return Library(LoadLibraryW(path.c_str()));
+}
 
 class LoadedSystemFunctions : public SystemFunctions {
  public:
   Function Find(const wchar_t* dll, const char* name) override {
     auto it = libraries_.find(dll);
-    if (it == libraries_.end()) it = libraries_.try_emplace(dll, dll).first;
-    const HMODULE module = it->second.Module();
+    if (it == libraries_.end()) it = libraries_.try_emplace(dll, LoadSystemLibrary(dll)).first;
+    const HMODULE module = it->second.get();
     // GetProcAddress hands back a generic function pointer; going through void(*)() is the
     // conversion compilers accept without a cast-function-type warning.
     return module == nullptr ? nullptr : reinterpret_cast<Function>(GetProcAddress(module, name));
@@ -93,22 +92,6 @@ template <typename Call>
 Call Lookup(SystemFunctions& functions, const wchar_t* dll, const char* name) {
   return reinterpret_cast<Call>(functions.Find(dll, name));
 }
-
-// A process handle, closed when it goes.
-class ProcessHandle {
- public:
-  explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-  ~ProcessHandle() {
-    if (handle_ != nullptr) CloseHandle(handle_);
-  }
-  ProcessHandle(const ProcessHandle&) = delete;
-  ProcessHandle& operator=(const ProcessHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 ProcessImage FailedQuery(DWORD error) {
   switch (error) {
@@ -346,11 +329,11 @@ DpiAwareness Win32WindowSystem::GetWindowDpiAwarenessContext(WindowHandle window
 
 ProcessImage Win32WindowSystem::QueryFullProcessImageNameW(std::uint32_t processId) {
   const ProcessHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  if (process.Get() == nullptr) return FailedQuery(GetLastError());
+  if (process == nullptr) return FailedQuery(GetLastError());
   // Long paths reach 32767 units.
   std::wstring path(32768, L'\0');
   auto length = static_cast<DWORD>(path.size());
-  if (!::QueryFullProcessImageNameW(process.Get(), 0, path.data(), &length)) {
+  if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) {
     return FailedQuery(GetLastError());
   }
   path.resize(length);
