@@ -415,7 +415,70 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   EXPECT_EQ(lines.size(), names::kPropertyNames.size() - 1);
 }
 
-// The other process of the test above: a window, then no message answered until the test
+// The peer again, in a process whose security lets no one else open it, as a protected or
+// elevated program's does.
+class LockedPeer {
+ public:
+  LockedPeer() {
+    SECURITY_DESCRIPTOR security{};
+    ACL grantsNothing{};
+    ::InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+    ::InitializeAcl(&grantsNothing, sizeof(grantsNothing), ACL_REVISION);
+    ::SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &security, FALSE};
+    const std::wstring program = support::ThisProgram().wstring();
+    std::wstring commandLine =
+        L"\"" + program + L"\" --hung-window " + std::to_wstring(::GetCurrentProcessId());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION created{};
+    if (::CreateProcessW(program.c_str(), commandLine.data(), &attributes, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startup, &created)) {
+      // The creator's own handle has every right, whatever the security says.
+      process_.reset(created.hProcess);
+      ::CloseHandle(created.hThread);
+      id_ = created.dwProcessId;
+    }
+  }
+  ~LockedPeer() {
+    if (process_ != nullptr) {
+      ::TerminateProcess(process_.get(), 1);
+      ::WaitForSingleObject(process_.get(), 10'000);
+    }
+  }
+  LockedPeer(const LockedPeer&) = delete;
+  LockedPeer& operator=(const LockedPeer&) = delete;
+
+  DWORD Id() const { return id_; }
+
+ private:
+  support::UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+TEST(PropertiesHungPeerTest, AProcessThatCannotBeOpenedIsSaidSoAndItsIdsStay) {
+  const LockedPeer peer;
+  ASSERT_NE(peer.Id(), 0u) << ::GetLastError();
+  const HWND window = WaitForWindow([&]() -> HWND {
+    const auto found = support::TopLevelWindows(peer.Id(), kHungClass);
+    return found.empty() ? nullptr : found.front();
+  });
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, peer.Id()), nullptr);
+  ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  Win32WindowSystem windows;
+  const auto lines = PropertiesLines(windows, FromHwnd(window));
+  EXPECT_EQ(Value(lines, names::kProcess), "access denied");
+  EXPECT_EQ(Value(lines, names::kProcessPath), "access denied");
+  DWORD processId = 0;
+  const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
+  EXPECT_EQ(Value(lines, names::kProcessId), Decimal(processId));
+  EXPECT_EQ(Value(lines, names::kThreadId), Decimal(threadId));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+}
+
+// The other process of the tests above: a window, then no message answered until the test
 // that started it ends.
 int RunHungPeer(DWORD testProcessId) {
   const support::RegisteredClass windowClass(kHungClass);
