@@ -20,7 +20,6 @@ namespace {
 namespace names = properties;
 using properties::PropertiesLines;
 using window_system::DpiAwareness;
-using window_system::ProcessImage;
 using window_system::ProcessQueryFailure;
 using window_system::simulated::SimulatedWindowSystem;
 using Call = SimulatedWindowSystem::Call;
@@ -128,8 +127,8 @@ TEST_F(PropertiesTextTest, TheLinesCarryTheNamesInTheirPlaces) {
 TEST_F(PropertiesTextTest, AChildIsNamedByItsPlaceAmongItsClassUnderItsTopLevelWindow) {
   struct Case {
     WindowHandle window;
-    const char* classNN;
-    const char* id;
+    const char* classNN = nullptr;
+    const char* id = nullptr;
   };
   for (const Case& c : {Case{edit, "Edit1", "15"}, Case{toolbar, "ToolbarWindow321", "2"},
                         Case{nested2, "Edit2", "22"}, Case{nested1, "Edit3", "21"},
@@ -319,9 +318,9 @@ TEST_F(PropertiesTextTest, AWindowThatGoesDuringTheSnapshotGivesTheOneLine) {
 // The style as the conventional names write it, for top-level windows and controls.
 TEST(StyleTextTest, CombinedNamesFirstThenTheFlagsThenTheClassBits) {
   struct Case {
-    std::uint32_t style;
-    std::uint32_t exStyle;
-    const char* text;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    const char* text = nullptr;
   };
   for (const Case& c : {
            Case{0x14CF0000, 0, "0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)"},
@@ -358,8 +357,8 @@ TEST(StyleTextTest, CombinedNamesFirstThenTheFlagsThenTheClassBits) {
 
 TEST(StyleTextTest, ExtendedStylesByTheirOwnNamesFromTheLowestBitUp) {
   struct Case {
-    std::uint32_t exStyle;
-    const char* text;
+    std::uint32_t exStyle = 0;
+    const char* text = nullptr;
   };
   for (const Case& c : {
            Case{0x00000000, "0x00000000 (none)"},

@@ -249,35 +249,30 @@ TEST_F(PropertiesWin32Test, OwnWindowsAgreeWithUser32LineByLine) {
                                    WS_EX_TOOLWINDOW, {500, 60, 700, 200}, frame.get());
   ASSERT_TRUE(frame && panel && first && second && owned);
 
-  {
-    SCOPED_TRACE("frame");
-    ASSERT_EQ(::GetWindowLongW(frame.get(), GWL_STYLE), 0x14CF0000);
-    ExpectLinesOf(windows_, frame.get(),
-                  "0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)",
-                  "0x00000108 (WS_EX_TOPMOST | WS_EX_WINDOWEDGE)");
-  }
-  {
-    SCOPED_TRACE("panel");
-    ExpectLinesOf(windows_, panel.get(), "0x50800000 (WS_CHILD | WS_VISIBLE | WS_BORDER)",
-                  "0x00000000 (none)");
-  }
-  {
-    SCOPED_TRACE("first");
-    ExpectLinesOf(windows_, first.get(),
-                  "0x50030000 (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP)",
-                  "0x00000200 (WS_EX_CLIENTEDGE)");
-  }
-  {
-    SCOPED_TRACE("second");
-    ExpectLinesOf(windows_, second.get(), "0x48010000 (WS_CHILD | WS_DISABLED | WS_TABSTOP)",
-                  "0x00000000 (none)");
-  }
-  {
-    SCOPED_TRACE("owned");
-    ExpectLinesOf(windows_, owned.get(),
-                  "0x94C80000 (WS_CAPTION | WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SYSMENU)",
-                  // Owned by a topmost window, it is made topmost too.
-                  "0x00000188 (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE)");
+  ASSERT_EQ(::GetWindowLongW(frame.get(), GWL_STYLE), 0x14CF0000);
+  struct Case {
+    const char* name = nullptr;
+    HWND window = nullptr;
+    const char* style = nullptr;
+    const char* exStyle = nullptr;
+  };
+  for (const Case& c : {
+           Case{"frame", frame.get(),
+                "0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)",
+                "0x00000108 (WS_EX_TOPMOST | WS_EX_WINDOWEDGE)"},
+           Case{"panel", panel.get(), "0x50800000 (WS_CHILD | WS_VISIBLE | WS_BORDER)",
+                "0x00000000 (none)"},
+           Case{"first", first.get(), "0x50030000 (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP)",
+                "0x00000200 (WS_EX_CLIENTEDGE)"},
+           Case{"second", second.get(), "0x48010000 (WS_CHILD | WS_DISABLED | WS_TABSTOP)",
+                "0x00000000 (none)"},
+           // Owned by a topmost window, it is made topmost too.
+           Case{"owned", owned.get(),
+                "0x94C80000 (WS_CAPTION | WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SYSMENU)",
+                "0x00000188 (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE)"},
+       }) {
+    SCOPED_TRACE(c.name);
+    ExpectLinesOf(windows_, c.window, c.style, c.exStyle);
   }
   // The places that ClassNN counts, written out: the panel's child comes before the
   // frame's second child of the class.
@@ -411,7 +406,7 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   const auto start = Clock::now();
   const auto lines = PropertiesLines(windows, FromHwnd(hung));
   const auto took = Clock::now() - start;
-  const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(took).count() / 1000.0;
+  const double ms = std::chrono::duration<double, std::milli>(took).count();
   std::printf("the hung window's lines took %.1f ms\n", ms);
   EXPECT_LT(took, std::chrono::milliseconds(200)) << ms << " ms";
   EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
@@ -420,7 +415,70 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   EXPECT_EQ(lines.size(), names::kPropertyNames.size() - 1);
 }
 
-// The other process of the test above: a window, then no message answered until the test
+// The peer again, in a process whose security lets no one else open it, as a protected or
+// elevated program's does.
+class LockedPeer {
+ public:
+  LockedPeer() {
+    SECURITY_DESCRIPTOR security{};
+    ACL grantsNothing{};
+    ::InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+    ::InitializeAcl(&grantsNothing, sizeof(grantsNothing), ACL_REVISION);
+    ::SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &security, FALSE};
+    const std::wstring program = support::ThisProgram().wstring();
+    std::wstring commandLine =
+        L"\"" + program + L"\" --hung-window " + std::to_wstring(::GetCurrentProcessId());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION created{};
+    if (::CreateProcessW(program.c_str(), commandLine.data(), &attributes, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startup, &created)) {
+      // The creator's own handle has every right, whatever the security says.
+      process_.reset(created.hProcess);
+      ::CloseHandle(created.hThread);
+      id_ = created.dwProcessId;
+    }
+  }
+  ~LockedPeer() {
+    if (process_ != nullptr) {
+      ::TerminateProcess(process_.get(), 1);
+      ::WaitForSingleObject(process_.get(), 10'000);
+    }
+  }
+  LockedPeer(const LockedPeer&) = delete;
+  LockedPeer& operator=(const LockedPeer&) = delete;
+
+  DWORD Id() const { return id_; }
+
+ private:
+  support::UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+TEST(PropertiesHungPeerTest, AProcessThatCannotBeOpenedIsSaidSoAndItsIdsStay) {
+  const LockedPeer peer;
+  ASSERT_NE(peer.Id(), 0u) << ::GetLastError();
+  const HWND window = WaitForWindow([&]() -> HWND {
+    const auto found = support::TopLevelWindows(peer.Id(), kHungClass);
+    return found.empty() ? nullptr : found.front();
+  });
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, peer.Id()), nullptr);
+  ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  Win32WindowSystem windows;
+  const auto lines = PropertiesLines(windows, FromHwnd(window));
+  EXPECT_EQ(Value(lines, names::kProcess), "access denied");
+  EXPECT_EQ(Value(lines, names::kProcessPath), "access denied");
+  DWORD processId = 0;
+  const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
+  EXPECT_EQ(Value(lines, names::kProcessId), Decimal(processId));
+  EXPECT_EQ(Value(lines, names::kThreadId), Decimal(threadId));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+}
+
+// The other process of the tests above: a window, then no message answered until the test
 // that started it ends.
 int RunHungPeer(DWORD testProcessId) {
   const support::RegisteredClass windowClass(kHungClass);

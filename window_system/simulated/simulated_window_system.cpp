@@ -287,7 +287,7 @@ DpiAwareness SimulatedWindowSystem::GetWindowDpiAwarenessContext(WindowHandle wi
 ProcessImage SimulatedWindowSystem::QueryFullProcessImageNameW(std::uint32_t processId) {
   const auto it = processes_.find(processId);
   // ERROR_INVALID_PARAMETER is what OpenProcess gives for an ID no process has.
-  const ProcessImage image =
+  ProcessImage image =
       it != processes_.end() ? it->second : ProcessImage{{}, ProcessQueryFailure::NoProcess, 87};
   Record({Call::QueryFullProcessImageName, {}, {}, 0, processId});
   return image;

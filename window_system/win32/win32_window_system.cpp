@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "common/utf.h"
@@ -27,14 +29,13 @@ std::string QueryText(Query query) {
   return ReadTextBuffer(buffer);
 }
 
-// Runs a text query with a buffer that doubles until the text fits: GetWindowTextW copies
-// at most count - 1 units and says how many it copied, so a full buffer may have cut it.
-// GetWindowTextLengthW is not asked first: it may send the window a message.
+// Runs a text query with a buffer of first units, doubled until the text fits: the query
+// copies at most count - 1 units and says how many it copied, so a full buffer may have cut
+// the text (one that grew since its length was asked, or a class name of unknown length).
 template <typename Query>
-std::string QueryWholeText(Query query) {
-  constexpr std::size_t kFirstLength = 256;
+std::string QueryWholeText(Query query, std::size_t first) {
   constexpr std::size_t kMostLength = std::size_t{1} << 26;
-  std::u16string buffer(kFirstLength, u'\0');
+  std::u16string buffer(std::max<std::size_t>(first, 2), u'\0');
   for (;;) {
     const int copied =
         query(reinterpret_cast<wchar_t*>(buffer.data()), static_cast<int>(buffer.size()));
@@ -48,36 +49,36 @@ std::string QueryWholeText(Query query) {
   }
 }
 
-// A DLL of the system directory, freed when it goes.
-class Library {
- public:
-  explicit Library(const wchar_t* name) {
-    std::wstring path(MAX_PATH, L'\0');
-    const UINT length = GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
-    if (length == 0 || length >= path.size()) return;
-    path.resize(length);
-    path += L'\\';
-    path += name;
-    module_ = LoadLibraryW(path.c_str());
-  }
-  ~Library() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
+// Class names are at most 256 units long.
+constexpr std::size_t kClassNameBuffer = 258;
 
-  HMODULE Module() const { return module_; }
-
- private:
-  HMODULE module_ = nullptr;
+// A DLL, freed when it goes; a process handle, closed when it goes.
+struct LibraryFreer {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
 };
+using Library = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer>;
+struct HandleCloser {
+  void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using ProcessHandle = std::unique_ptr<void, HandleCloser>;
+
+// The DLL from the system directory only, never one that lies beside the program.
+Library LoadSystemLibrary(const wchar_t* name) {
+  std::wstring path(MAX_PATH, L'\0');
+  const UINT length = GetSystemDirectoryW(path.data(), static_cast<UINT>(path.size()));
+  if (length == 0 || length >= path.size()) return nullptr;
+  path.resize(length);
+  path += L'\\';
+  path += name;
+  return Library(LoadLibraryW(path.c_str()));
+}
 
 class LoadedSystemFunctions : public SystemFunctions {
  public:
   Function Find(const wchar_t* dll, const char* name) override {
     auto it = libraries_.find(dll);
-    if (it == libraries_.end()) it = libraries_.try_emplace(dll, dll).first;
-    const HMODULE module = it->second.Module();
+    if (it == libraries_.end()) it = libraries_.try_emplace(dll, LoadSystemLibrary(dll)).first;
+    const HMODULE module = it->second.get();
     // GetProcAddress hands back a generic function pointer; going through void(*)() is the
     // conversion compilers accept without a cast-function-type warning.
     return module == nullptr ? nullptr : reinterpret_cast<Function>(GetProcAddress(module, name));
@@ -91,22 +92,6 @@ template <typename Call>
 Call Lookup(SystemFunctions& functions, const wchar_t* dll, const char* name) {
   return reinterpret_cast<Call>(functions.Find(dll, name));
 }
-
-// A process handle, closed when it goes.
-class ProcessHandle {
- public:
-  explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
-  ~ProcessHandle() {
-    if (handle_ != nullptr) CloseHandle(handle_);
-  }
-  ProcessHandle(const ProcessHandle&) = delete;
-  ProcessHandle& operator=(const ProcessHandle&) = delete;
-
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 ProcessImage FailedQuery(DWORD error) {
   switch (error) {
@@ -211,14 +196,21 @@ void Win32WindowSystem::SetWindowPos(WindowHandle window, WindowHandle insertAft
 
 std::string Win32WindowSystem::GetWindowTextWhole(WindowHandle window) {
   const HWND hwnd = ToHwnd(window);
+  // Like GetWindowTextW, GetWindowTextLengthW sends a message only to a window of this
+  // process; of another's it reads the text the system keeps. A spare unit beyond the
+  // length tells a text that grew in between.
+  const int length = ::GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
   return QueryWholeText(
-      [hwnd](wchar_t* buffer, int count) { return ::GetWindowTextW(hwnd, buffer, count); });
+      [hwnd](wchar_t* buffer, int count) { return ::GetWindowTextW(hwnd, buffer, count); },
+      static_cast<std::size_t>(length) + 2);
 }
 
 std::string Win32WindowSystem::GetClassNameWhole(WindowHandle window) {
   const HWND hwnd = ToHwnd(window);
   return QueryWholeText(
-      [hwnd](wchar_t* buffer, int count) { return ::GetClassNameW(hwnd, buffer, count); });
+      [hwnd](wchar_t* buffer, int count) { return ::GetClassNameW(hwnd, buffer, count); },
+      kClassNameBuffer);
 }
 
 ThreadProcessId Win32WindowSystem::GetWindowThreadProcessId(WindowHandle window) {
@@ -337,11 +329,11 @@ DpiAwareness Win32WindowSystem::GetWindowDpiAwarenessContext(WindowHandle window
 
 ProcessImage Win32WindowSystem::QueryFullProcessImageNameW(std::uint32_t processId) {
   const ProcessHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  if (process.Get() == nullptr) return FailedQuery(GetLastError());
+  if (process == nullptr) return FailedQuery(GetLastError());
   // Long paths reach 32767 units.
   std::wstring path(32768, L'\0');
   auto length = static_cast<DWORD>(path.size());
-  if (!::QueryFullProcessImageNameW(process.Get(), 0, path.data(), &length)) {
+  if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) {
     return FailedQuery(GetLastError());
   }
   path.resize(length);
