@@ -346,6 +346,11 @@ std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LP
     case WM_SETFOCUS:
       OnSetFocus();
       return 0;
+    case WM_MOUSEACTIVATE:
+      // A click activates the form wherever it lands, also on the title bar. Wine's default
+      // leaves a title bar click to the caption's own handling, which does not activate the
+      // owner of a window that was activated from the keyboard.
+      return MA_ACTIVATE;
     default:
       return std::nullopt;
   }

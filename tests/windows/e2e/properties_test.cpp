@@ -259,30 +259,30 @@ TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorW
 TEST_F(PropertiesTest, CtrlACtrlCAndCopyTakeTheWholeTextAndAltEnterAgainFillsTheSameWindow) {
   const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
   ASSERT_NE(properties, nullptr) << DescribeCursor();
-  const std::string text = ShownText(properties);
+  const std::string editText = ShownText(properties);
   ASSERT_EQ(app.Focus(), GetDlgItem(properties, kTextId));
-
   EmptyTheClipboard();
   PressKey('A', {VK_CONTROL});
   PressKey('C', {VK_CONTROL});
-  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; })) << ClipboardText();
-
-  EmptyTheClipboard();
-  Click(Centre(WindowRectOf(GetDlgItem(properties, kCopyId))), Button::Left);
-  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; })) << ClipboardText();
-  EXPECT_EQ(ShownText(properties), text) << "the copy changes nothing";
+  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == editText; })) << ClipboardText();
 
   // Over notepad's title bar: the main window.
   const RECT outer = WindowRectOf(notepadMain);
   const RECT client = ClientRectOnScreen(notepadMain);
   const POINT title{(outer.left + outer.right) / 3, (outer.top + client.top) / 2};
   EXPECT_EQ(OpenPropertiesOf(notepadMain, title), properties) << "the same window";
+  std::string text;
   EXPECT_TRUE(WaitUntil([&] {
-    return ShownText(properties)
-               .rfind("Window Handle: " + std::to_string(HandleValue(notepadMain)) + " (", 0) == 0;
-  })) << ShownText(properties);
-  EXPECT_NE(ShownText(properties).find("\r\nClassname: Notepad\r\n"), std::string::npos);
+    text = ShownText(properties);
+    return text.rfind("Window Handle: " + std::to_string(HandleValue(notepadMain)) + " (", 0) == 0;
+  })) << text;
+  EXPECT_NE(text.find("\r\nClassname: Notepad\r\n"), std::string::npos) << text;
   EXPECT_EQ(TopLevelWindows(app.ProcessId(), kPropertiesClass).size(), 1u);
+
+  EmptyTheClipboard();
+  Click(Centre(WindowRectOf(GetDlgItem(properties, kCopyId))), Button::Left);
+  EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; })) << ClipboardText();
+  EXPECT_EQ(ShownText(properties), text) << "the copy changes nothing";
 }
 
 // Tab leaves the text box as it leaves any other control; Enter presses nothing there, and
