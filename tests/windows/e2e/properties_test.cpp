@@ -125,13 +125,13 @@ class OpeningClock {
   }
 
  private:
+  // The hook's function has no argument to find the clock by: it hands each key that goes
+  // down to its own thread's loop, which runs as soon as the hook returns.
+  static constexpr UINT kKeyDown = WM_APP + 1;
   static LRESULT CALLBACK OnKey(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && (wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN)) {
       const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
-      if (current_ != nullptr && key->vkCode == current_->key_ &&
-          current_->keyDown_.load() == Clock::time_point{}) {
-        current_->keyDown_ = Clock::now();
-      }
+      PostThreadMessageW(GetCurrentThreadId(), kKeyDown, key->vkCode, 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
@@ -141,11 +141,16 @@ class OpeningClock {
     // The queue exists before the thread says it is there, so the quit reaches it.
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
     hookThreadId_ = GetCurrentThreadId();
-    current_ = this;
     const HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, &OnKey, GetModuleHandleW(nullptr), 0);
     hooked_ = hook != nullptr;
     if (hook == nullptr) return;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (message.message == kKeyDown && message.wParam == key_ &&
+          keyDown_.load() == Clock::time_point{}) {
+        keyDown_ = Clock::now();
+      }
+      DispatchMessageW(&message);
+    }
     UnhookWindowsHookEx(hook);
   }
 
@@ -159,9 +164,6 @@ class OpeningClock {
     }
   }
 
-  // The hook's function has no argument of its own to find the clock by; one thread, one
-  // clock.
-  static inline thread_local OpeningClock* current_ = nullptr;
   const WORD key_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> hooked_{false};
