@@ -4,7 +4,8 @@
 // a Windows without the calls that are looked up at run time.
 //
 // Run with --hung-window PID, the program is that other process: it makes a window, then
-// stops answering messages until process PID ends.
+// stops answering messages until process PID ends. Run with --app-window HWND PID, it is the
+// app inside a Store app's frame: a child of that window, until process PID ends.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,9 @@ constexpr wchar_t kHungClass[] = L"VantrelPropertiesHungPeer";
 // Longer than the report's 254 units, so the other process's title must come whole
 // without a message.
 const std::wstring kHungTitle = L"Hung peer " + std::wstring(300, L'h') + L" end";
+
+constexpr wchar_t kFrameClass[] = L"ApplicationFrameWindow";
+constexpr wchar_t kCoreWindowClass[] = L"Windows.UI.Core.CoreWindow";
 
 struct WindowDestroyer {
   void operator()(HWND window) const {
@@ -478,6 +482,38 @@ TEST(PropertiesHungPeerTest, AProcessThatCannotBeOpenedIsSaidSoAndItsIdsStay) {
   EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
 }
 
+// A frame of the test's own class ApplicationFrameWindow: its app is the process of the
+// CoreWindow inside, here another one.
+TEST(PropertiesAppFrameTest, AStoreAppFrameNamesTheProcessOfItsCoreWindow) {
+  const support::RegisteredClass frameClass(kFrameClass);
+  ASSERT_TRUE(frameClass.Registered());
+  const OwnedWindow frame(
+      ::CreateWindowExW(0, kFrameClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 300,
+                        200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  ASSERT_NE(frame.get(), nullptr);
+  Win32WindowSystem windows;
+  EXPECT_EQ(Value(PropertiesLines(windows, FromHwnd(frame.get())), names::kAppProcess),
+            "none (no app window in the frame)");
+
+  support::ChildProcess app;
+  ASSERT_TRUE(app.Start(support::ThisProgram(),
+                        L"--app-window " + std::to_wstring(HandleToLong(frame.get())) + L" " +
+                            std::to_wstring(::GetCurrentProcessId())));
+  const HWND core = WaitForWindow(
+      [&] { return ::FindWindowExW(frame.get(), nullptr, kCoreWindowClass, nullptr); });
+  ASSERT_NE(core, nullptr);
+  DWORD coreProcess = 0;
+  ::GetWindowThreadProcessId(core, &coreProcess);
+  ASSERT_EQ(coreProcess, app.Id());
+
+  const auto lines = PropertiesLines(windows, FromHwnd(frame.get()));
+  const std::string program = support::ThisProgram().filename().string();
+  EXPECT_EQ(Value(lines, names::kProcessId), Decimal(::GetCurrentProcessId()));
+  EXPECT_EQ(Value(lines, names::kAppProcess), program + " (" + Decimal(app.Id()) + ")");
+  // Ended before the frame goes, so the frame's thread is not left waiting on it.
+  app.Terminate();
+}
+
 // The other process of the tests above: a window, then no message answered until the test
 // that started it ends.
 int RunHungPeer(DWORD testProcessId) {
@@ -495,12 +531,33 @@ int RunHungPeer(DWORD testProcessId) {
   return 0;
 }
 
+// The app inside a Store app's frame, as another process: a child window of the frame's,
+// answering its messages until the test that started it ends.
+int RunAppWindow(HWND frame, DWORD testProcessId) {
+  const support::RegisteredClass windowClass{std::wstring(kCoreWindowClass)};
+  const HWND window =
+      ::CreateWindowExW(0, kCoreWindowClass, L"app", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame,
+                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return 1;
+  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
+  if (test == nullptr) return 1;
+  while (::MsgWaitForMultipleObjects(1, &test, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    support::PumpMessages();
+  }
+  ::CloseHandle(test);
+  return 0;
+}
+
 }  // namespace
 }  // namespace vantrel
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--hung-window") {
     return vantrel::RunHungPeer(static_cast<DWORD>(std::stoul(argv[2])));
+  }
+  if (argc == 4 && std::string_view(argv[1]) == "--app-window") {
+    return vantrel::RunAppWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(argv[2]))),
+                                 static_cast<DWORD>(std::stoul(argv[3])));
   }
   ::testing::InitGoogleTest(&argc, argv);
   vantrel::support::BecomeDpiAware();
