@@ -254,6 +254,11 @@ TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorW
   }
   EXPECT_EQ(app.Focus(), GetDlgItem(properties, kTextId));
   EXPECT_FALSE(InMenuMode(properties)) << "the release of Alt after the chord";
+  // A real edit control, for screen readers and automation, that scrolls rather than wraps.
+  const HWND box = GetDlgItem(properties, kTextId);
+  EXPECT_EQ(ClassOf(box), "Edit");
+  const LONG boxStyle = ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL;
+  EXPECT_EQ(StyleOf(box) & boxStyle, boxStyle);
 
   ASSERT_TRUE(clock.Hooked());
   ASSERT_TRUE(WaitUntil([&] { return clock.Took().has_value(); }, 1s));
@@ -430,6 +435,13 @@ TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
   EXPECT_EQ(text.rfind("Window Handle: " + std::to_string(HandleValue(hung)) + " (", 0), 0u);
   EXPECT_NE(text.find("\r\nProcess ID: " + std::to_string(peer.Id()) + "\r\n"), std::string::npos)
       << text;
+  // Its title is longer than the box is wide, and stays on its line.
+  EXPECT_NE(text.find("hhhhhhhhhh end\r\n"), std::string::npos) << text;
+  DWORD_PTR lines = 0;
+  ASSERT_NE(SendMessageTimeoutW(GetDlgItem(properties, kTextId), EM_GETLINECOUNT, 0, 0,
+                                SMTO_ABORTIFHUNG, 2000, &lines),
+            0);
+  EXPECT_EQ(lines, static_cast<DWORD_PTR>(std::count(text.begin(), text.end(), '\n') + 1));
 }
 
 }  // namespace
