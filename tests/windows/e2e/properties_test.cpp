@@ -30,11 +30,14 @@
 namespace vantrel::e2e {
 namespace {
 
+using properties::PropertiesLines;
+
 constexpr wchar_t kPropertiesClass[] = L"VantrelProperties";
 constexpr wchar_t kHighlightClass[] = L"VantrelHighlight";
 constexpr int kTextId = properties::kTxtPropertiesId;
 constexpr int kCopyId = properties::kCmdCopyId;
 constexpr int kHighlightId = properties::kCmdHighlightId;
+constexpr int kStatusId = properties::kLblStatusId;
 // The frame's colour, as the screen's pixels give it.
 constexpr std::uint32_t kFrameColour = 0xFF0000;
 // The other program whose window answers no message: the Properties lines' own Windows-side
@@ -227,7 +230,7 @@ TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorW
 
   // What the text box shows is what the system says of the edit control.
   window_system::win32::Win32WindowSystem windows;
-  const std::vector<std::string> expected = properties::PropertiesLines(windows, FromHwnd(edit));
+  const std::vector<std::string> expected = PropertiesLines(windows, FromHwnd(edit));
   const std::string text = ShownText(properties);
   EXPECT_EQ(text, Joined(expected));
   std::array<char, 16> hex{};
@@ -408,7 +411,7 @@ TEST_F(PropertiesTest, HighlightFlashesAFrameOnTheWindowThatTheTrackingNeverRepo
   EXPECT_TRUE(insideClear) << "nothing inside it";
   EXPECT_TRUE(editReported) << app.Label(classLabel) << "; " << DescribeCursor();
   EXPECT_TRUE(framesReported.empty()) << framesReported.front();
-  EXPECT_EQ(ChildText(properties, properties::kLblStatusId), "");
+  EXPECT_EQ(ChildText(properties, kStatusId), "");
 }
 
 TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
