@@ -4,6 +4,7 @@
 #include "handle_dialog/frm_load.h"
 #include "inspector/frm_main_layout.h"
 #include "inspector/mod_gen.h"
+#include "properties/frm_properties.h"
 
 namespace vantrel {
 

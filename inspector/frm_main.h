@@ -13,6 +13,7 @@
 namespace vantrel {
 
 class frmLoad;
+class frmProperties;
 
 class frmMain : public toolkit::Form {
  public:
@@ -33,6 +34,8 @@ class frmMain : public toolkit::Form {
 
   // popup_menu.cpp: the open handle entry dialog, or null.
   frmLoad* HandleDialog() const;
+  // properties_window.cpp: the open Properties window, or null.
+  frmProperties* PropertiesWindow() const;
 
   // The controls, in the order the form registers them.
   toolkit::LabelArray Label1;
@@ -61,8 +64,11 @@ class frmMain : public toolkit::Form {
   void mnuLoadhWnd_Click();
   void mnuExit_Click();
 
-  // keyboard.cpp: the keys (copy, pause, menu).
+  // keyboard.cpp: the keys (copy, pause, menu, properties).
   void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
+
+  // properties_window.cpp: the Properties window of the window on show.
+  void ShowProperties();
 
   // hover_tracking.cpp: the tick that follows the mouse.
   void Timer1_Timer();
@@ -83,6 +89,7 @@ class frmMain : public toolkit::Form {
   window_system::WindowSystem& windows_;
   toolkit::Desktop& desktop_;
   std::unique_ptr<frmLoad> dialog_;
+  std::unique_ptr<frmProperties> properties_;
 };
 
 }  // namespace vantrel

@@ -1,11 +1,12 @@
-// The keys of the active inspector window: the copy, the pause and the menu. Each takes
-// its modifiers exactly: with Alt too it may be AltGr typing a character, and another
-// modifier makes it another shortcut.
+// The keys of the active inspector window: the copy, the pause, the menu and the
+// Properties window. Each takes its modifiers exactly: with Alt too a key may be AltGr
+// (Ctrl+Alt) typing a character, and another modifier makes it another shortcut.
 #include "inspector/frm_main.h"
 #include "inspector/report_text.h"
 
 namespace vantrel {
 
+using toolkit::kAltMask;
 using toolkit::kCtrlMask;
 using toolkit::kShiftMask;
 
@@ -28,6 +29,11 @@ bool IsMenuKey(std::int16_t keyCode, std::int16_t shift) {
          (keyCode == toolkit::kKeyF10 && shift == kShiftMask);
 }
 
+// Alt+Enter, the Windows key for Properties.
+bool IsPropertiesKey(std::int16_t keyCode, std::int16_t shift) {
+  return keyCode == toolkit::kKeyReturn && shift == kAltMask;
+}
+
 // A menu opened from the keyboard opens on the inspector, where the user looks, not at
 // the mouse, which may rest on any other window.
 constexpr toolkit::TwipsPoint kKeyboardMenuPlace{0, 0};
@@ -43,6 +49,8 @@ void frmMain::Form_KeyDown(std::int16_t& keyCode, std::int16_t shift) {
     mnuPause_Click();
   } else if (IsMenuKey(keyCode, shift)) {
     desktop_.PopupMenuAt(*this, mnuMain, kKeyboardMenuPlace);
+  } else if (IsPropertiesKey(keyCode, shift)) {
+    ShowProperties();
   } else {
     return;
   }

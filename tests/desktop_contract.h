@@ -122,4 +122,14 @@ inline void FormWhoseWindowIsDestroyedFromOutsideIsUnloaded(
   EXPECT_TRUE(ended());
 }
 
+// The part of a rectangle wholly off the screen, or of an empty one, is nothing to flash; a
+// rectangle partly on the screen flashes. Returns the one that does.
+inline Rect HighlightShowsOnlyWhatLiesOnTheScreen(Desktop& desktop) {
+  EXPECT_FALSE(desktop.Highlight(Rect{-40000, -40000, -39000, -39900})) << "off the screen";
+  EXPECT_FALSE(desktop.Highlight(Rect{50, 50, 50, 80})) << "empty";
+  const Rect partly{-100, 20, 60, 90};
+  EXPECT_TRUE(desktop.Highlight(partly)) << "partly on the screen";
+  return partly;
+}
+
 }  // namespace vantrel::toolkit::contract

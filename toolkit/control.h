@@ -95,7 +95,9 @@ enum ShiftMask : std::int16_t { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 // Key codes of key events, by the key's place rather than the character it types.
 enum KeyCode : std::int16_t {
   kKeyTab = 0x09,
+  kKeyReturn = 0x0D,
   kKeyPause = 0x13,
+  kKeyEscape = 0x1B,
   kKeySpace = 0x20,
   kKeyInsert = 0x2D,
   kKeyC = 0x43,
@@ -291,10 +293,16 @@ struct TextBoxArgs {
   // The widest entry the box must show whole, not scrolled: the form's font is made small
   // enough for it, within a limit (empty: no such entry).
   std::string widest{};
+  // Many lines, CR LF between them, each kept on one line however long: the box scrolls
+  // both ways, with scroll bars, and never wraps.
+  bool multiLine = false;
+  // The user can read, select and copy the text, but not change it.
+  bool locked = false;
 };
 
-// A single-line text box. Every typed character passes its KeyPress handler first,
-// which may replace it; 0 means the box discards it.
+// A text box, single-line unless it is made multi-line. Every typed character passes its
+// KeyPress handler first, which may replace it; 0 means the box discards it, and a locked
+// box discards every one.
 class TextBox : public Control {
  public:
   TextBox(Form& form, std::string name, int controlId, TextBoxArgs args)
@@ -308,6 +316,8 @@ class TextBox : public Control {
   int MaxLength() const { return args_.maxLength; }
   int TabIndex() const { return args_.tabIndex; }
   const std::string& Widest() const { return args_.widest; }
+  bool MultiLine() const { return args_.multiLine; }
+  bool Locked() const { return args_.locked; }
 
   std::function<void(std::int16_t& keyAscii)> onKeyPress;
   // Returns the character the box should take, 0 to discard it.

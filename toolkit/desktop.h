@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "common/types.h"
 #include "toolkit/form.h"
 
 namespace vantrel::toolkit {
@@ -49,6 +50,12 @@ class Desktop {
   // replaces it. Returns false when the form is not open; true when the text is on the
   // clipboard or, where the writing goes on, on its way there.
   virtual bool SetClipboardText(Form& form, std::string_view text) = 0;
+  // Flashes a frame along the inside edges of a screen rectangle (in physical pixels, as
+  // the window manager gives window rectangles), about three times in a second, then takes
+  // it away; a new call ends the flashing of the last. The frame takes no input and never
+  // the focus, and the mouse finds the window under it. The part of the rectangle off the
+  // screen is left out; returns false, showing nothing, when none of it is on the screen.
+  virtual bool Highlight(const Rect& screen) = 0;
 };
 
 }  // namespace vantrel::toolkit

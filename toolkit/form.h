@@ -30,6 +30,10 @@ struct FormArgs {
   int clientHeight = 0;       // twips
   // Screen place of the client area's top-left corner; empty: centred over the owner.
   std::optional<TwipsPoint> clientOrigin{};
+  // With no place of its own: beside the owner instead, to its right where there is room,
+  // else to its left, else below or above it, and wholly on the work area of the owner's
+  // monitor.
+  bool besideOwner = false;
   Font font{};
   bool toolWindow = true;  // small title bar, close button only, fixed size
   bool showInTaskbar = false;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/types.h"
 
@@ -20,6 +23,48 @@ inline constexpr std::uint32_t kSwpNoMove = 0x0002;
 // so at most 254 UTF-16 units of text come back.
 inline constexpr int kTextBufferLength = 256;
 inline constexpr int kTextQueryCount = 255;
+
+// The style bits the window manager's own answers follow (IsIconic reads WS_MINIMIZE, and
+// so on); the names of all of them are the Properties window's business.
+inline constexpr std::uint32_t kWsPopup = 0x80000000;
+inline constexpr std::uint32_t kWsChild = 0x40000000;
+inline constexpr std::uint32_t kWsMinimize = 0x20000000;
+inline constexpr std::uint32_t kWsVisible = 0x10000000;
+inline constexpr std::uint32_t kWsDisabled = 0x08000000;
+inline constexpr std::uint32_t kWsMaximize = 0x01000000;
+inline constexpr std::uint32_t kWsExTopmost = 0x00000008;
+
+// What GetWindowLongPtrW reads.
+enum class WindowLong { Style, ExStyle, Id };
+// Which relation GetWindow and GetAncestor follow.
+enum class GetWindowCommand { Owner };
+enum class AncestorFlags { Root };
+// Which attribute DwmGetWindowAttribute reads.
+enum class DwmAttribute { Cloaked };
+
+struct ThreadProcessId {
+  std::uint32_t threadId = 0;
+  std::uint32_t processId = 0;  // 0 for a window that is gone
+  friend constexpr bool operator==(ThreadProcessId, ThreadProcessId) = default;
+};
+
+// A window's DPI awareness, as its awareness context says it.
+enum class DpiAwareness { Unknown, Unaware, SystemAware, PerMonitorAware, PerMonitorAwareV2 };
+
+// Why a process's image path could not be read.
+enum class ProcessQueryFailure {
+  None,
+  AccessDenied,  // OpenProcess refused, as for a protected or elevated process
+  NoProcess,     // no process has that ID (any more)
+  Unavailable,   // this Windows cannot say
+  Other,         // any other error; ProcessImage::error has its code
+};
+
+struct ProcessImage {
+  std::string path;  // the full path, UTF-8; empty when the query failed
+  ProcessQueryFailure failure = ProcessQueryFailure::None;
+  std::uint32_t error = 0;  // the system's error code where the query failed
+};
 
 class WindowSystem {
  public:
@@ -39,6 +84,42 @@ class WindowSystem {
   virtual bool IsWindow(WindowHandle window) = 0;
   virtual void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
                             int cy, std::uint32_t flags) = 0;
+
+  // The queries of the Properties window. None of them sends the window a message, so a
+  // hung program cannot hold them up; each answers 0, empty or unknown for a window that is
+  // gone.
+
+  // The window's text and class name whole, however long (GetWindowTextW and GetClassNameW
+  // with a buffer that holds all of it).
+  virtual std::string GetWindowTextWhole(WindowHandle window) = 0;
+  virtual std::string GetClassNameWhole(WindowHandle window) = 0;
+  virtual ThreadProcessId GetWindowThreadProcessId(WindowHandle window) = 0;
+  // The style bits, or the control ID, as GetWindowLongPtrW gives them.
+  virtual std::int64_t GetWindowLongPtrW(WindowHandle window, WindowLong index) = 0;
+  virtual WindowHandle GetWindow(WindowHandle window, GetWindowCommand command) = 0;
+  virtual WindowHandle GetAncestor(WindowHandle window, AncestorFlags flags) = 0;
+  // Every window below parent, in the order EnumChildWindows visits them: each child, then
+  // the windows below it, siblings from the top of the z-order down.
+  virtual std::vector<WindowHandle> EnumChildWindows(WindowHandle parent) = 0;
+  // Writes the client rectangle on the screen (GetClientRect, moved by ClientToScreen);
+  // leaves rect alone when the window is gone.
+  virtual void GetClientRect(WindowHandle window, Rect& rect) = 0;
+  virtual bool IsIconic(WindowHandle window) = 0;
+  virtual bool IsZoomed(WindowHandle window) = 0;
+  virtual bool IsWindowEnabled(WindowHandle window) = 0;
+  virtual bool IsWindowUnicode(WindowHandle window) = 0;
+  // Empty where the system cannot say (no such call, or the call fails).
+  virtual std::optional<std::uint32_t> DwmGetWindowAttribute(WindowHandle window,
+                                                             DwmAttribute attribute) = 0;
+  // 0 where the system cannot say.
+  virtual std::uint32_t GetDpiForWindow(WindowHandle window) = 0;
+  virtual DpiAwareness GetWindowDpiAwarenessContext(WindowHandle window) = 0;
+  // The image path of a process (OpenProcess for limited information, then
+  // QueryFullProcessImageNameW), or why it cannot be read.
+  virtual ProcessImage QueryFullProcessImageNameW(std::uint32_t processId) = 0;
+  // The first child of parent after childAfter (0: from the first) of the class.
+  virtual WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
+                                     std::string_view className) = 0;
 };
 
 }  // namespace vantrel::window_system

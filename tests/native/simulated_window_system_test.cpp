@@ -1,6 +1,9 @@
 // The simulated window manager must behave like the real one where the forms rely on it.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "printers.h"
 #include "window_system/simulated/simulated_window_system.h"
 
@@ -64,6 +67,55 @@ TEST(SimulatedWindowSystemTest, ATestCanChangeTheTreeBetweenTwoQueries) {
   };
   EXPECT_EQ(windows.GetWindowTextW(w), "here");
   EXPECT_EQ(windows.GetClassNameW(w), "");
+}
+
+// EnumChildWindows visits each child, then the windows below it, from the top of the
+// z-order down; FindWindowExW searches one level, after the window it is given.
+TEST(SimulatedWindowSystemTest, ChildWindowsComeInEnumerationOrder) {
+  SimulatedWindowSystem windows;
+  const WindowHandle root = windows.Create({.className = "Root"});
+  const WindowHandle low = windows.Create({.className = "Edit", .parent = root});
+  const WindowHandle high = windows.Create({.className = "Pane", .parent = root});
+  const WindowHandle inner = windows.Create({.className = "edit", .parent = high});
+  EXPECT_EQ(windows.EnumChildWindows(root), (std::vector<WindowHandle>{high, inner, low}));
+  EXPECT_EQ(windows.EnumChildWindows(inner), std::vector<WindowHandle>{});
+  EXPECT_EQ(windows.GetAncestor(inner, window_system::AncestorFlags::Root), root);
+  EXPECT_EQ(windows.GetAncestor(root, window_system::AncestorFlags::Root), root);
+
+  EXPECT_EQ(windows.FindWindowExW(root, WindowHandle{}, "EDIT"), low);
+  EXPECT_EQ(windows.FindWindowExW(root, low, "Edit"), WindowHandle{});
+  EXPECT_EQ(windows.FindWindowExW(high, WindowHandle{}, "Edit"), inner);
+  EXPECT_EQ(windows.Count(Call::FindWindowEx), 3u);
+}
+
+// GetParent answers a top-level popup with its owner; the style bits follow the window.
+TEST(SimulatedWindowSystemTest, StylesAndRelationsAnswerAsUser32Does) {
+  SimulatedWindowSystem windows;
+  const WindowHandle owner = windows.Create({.className = "Owner"});
+  const WindowHandle popup =
+      windows.Create({.visible = false,
+                      .style = window_system::kWsPopup | window_system::kWsMinimize,
+                      .owner = owner});
+  const WindowHandle overlapped = windows.Create({.owner = owner});
+  EXPECT_EQ(windows.GetParent(popup), owner);
+  EXPECT_EQ(windows.GetParent(overlapped), WindowHandle{});
+  EXPECT_EQ(windows.GetWindow(overlapped, window_system::GetWindowCommand::Owner), owner);
+  EXPECT_TRUE(windows.IsIconic(popup));
+  EXPECT_FALSE(windows.IsZoomed(popup));
+  windows.Find(popup)->state.visible = true;
+  windows.SetWindowPos(popup, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+  using window_system::WindowLong;
+  EXPECT_EQ(windows.GetWindowLongPtrW(popup, WindowLong::Style), 0xB0000000);
+  EXPECT_EQ(windows.GetWindowLongPtrW(popup, WindowLong::ExStyle), window_system::kWsExTopmost);
+
+  windows.Destroy(popup);
+  EXPECT_EQ(windows.GetWindowLongPtrW(popup, WindowLong::Style), 0);
+  EXPECT_EQ(windows.GetWindowThreadProcessId(popup), window_system::ThreadProcessId{});
+  EXPECT_EQ(windows.GetDpiForWindow(popup), 0u);
+  EXPECT_EQ(windows.GetWindowDpiAwarenessContext(popup), window_system::DpiAwareness::Unknown);
+  EXPECT_EQ(windows.DwmGetWindowAttribute(popup, window_system::DwmAttribute::Cloaked),
+            std::nullopt);
+  EXPECT_FALSE(windows.IsWindowEnabled(popup));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "printers.h"
 #include "tests/desktop_contract.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
@@ -137,6 +138,11 @@ TEST_F(HeadlessDesktopContractTest, UnloadTakesTheOwnedFormsFirstThenEndsWithThe
 TEST_F(HeadlessDesktopContractTest, FormUnloadedByItsLoadIsNotOpen) {
   contract::FormUnloadedByItsLoadIsNotOpen(desktop, ended);
   EXPECT_EQ(desktop.ShownForms().size(), 1u) << "the form that Load unloaded was not shown";
+}
+
+TEST_F(HeadlessDesktopContractTest, HighlightShowsOnlyWhatLiesOnTheScreen) {
+  contract::HighlightShowsOnlyWhatLiesOnTheScreen(desktop);
+  EXPECT_EQ(desktop.Highlights(), (std::vector<Rect>{{0, 20, 60, 90}})) << "clipped";
 }
 
 TEST_F(HeadlessDesktopContractTest, FormWhoseWindowIsDestroyedFromOutsideIsUnloaded) {

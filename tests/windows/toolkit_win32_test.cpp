@@ -808,6 +808,27 @@ TEST_F(Win32DesktopContractTest, FormUnloadedByItsLoadIsNotOpen) {
   contract::FormUnloadedByItsLoadIsNotOpen(desktop, ended);
 }
 
+// The frame, clipped to the screen, is a window that this thread's own hit test passes
+// through, and it is gone after about a second. It lies over the whole display's top-left
+// corner meanwhile, so no test of pixels may run beside it.
+class Win32HighlightTest : public Win32DesktopContractTest {};
+
+TEST_F(Win32HighlightTest, HighlightShowsOnlyWhatLiesOnTheScreen) {
+  contract::HighlightShowsOnlyWhatLiesOnTheScreen(desktop);
+  const HWND frame = FindWindowW(win32::kHighlightWindowClass, nullptr);
+  ASSERT_NE(frame, nullptr);
+  RECT placed{};
+  GetWindowRect(frame, &placed);
+  EXPECT_EQ(placed.left, 0);
+  EXPECT_EQ(placed.top, 20);
+  EXPECT_EQ(placed.right, 60);
+  EXPECT_EQ(placed.bottom, 90);
+  EXPECT_EQ(GetWindowThreadProcessId(frame, nullptr), GetCurrentThreadId());
+  EXPECT_NE(WindowFromPoint(POINT{1, 50}), frame) << "on the frame's left edge";
+  EXPECT_NE(GetForegroundWindow(), frame);
+  EXPECT_TRUE(PumpUntil([&] { return IsWindow(frame) == FALSE; }, 3s));
+}
+
 TEST_F(Win32DesktopContractTest, FormWhoseWindowIsDestroyedFromOutsideIsUnloaded) {
   contract::FormWhoseWindowIsDestroyedFromOutsideIsUnloaded(
       desktop, [this](Form& form) { DestroyFromOutside(form); }, ended);

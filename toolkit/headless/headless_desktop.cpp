@@ -71,6 +71,14 @@ bool HeadlessDesktop::SetClipboardText(Form& form, std::string_view text) {
   return true;
 }
 
+bool HeadlessDesktop::Highlight(const Rect& screen) {
+  const Rect shown{std::max(screen.Left, screen_.Left), std::max(screen.Top, screen_.Top),
+                   std::min(screen.Right, screen_.Right), std::min(screen.Bottom, screen_.Bottom)};
+  if (shown.Left >= shown.Right || shown.Top >= shown.Bottom) return false;
+  highlights_.push_back(shown);
+  return true;
+}
+
 const Control* HeadlessDesktop::Focus(const Form& form) const {
   const Open::Entry* entry = open_.Find(form);
   return entry != nullptr ? entry->window->Get() : nullptr;
@@ -99,12 +107,17 @@ void HeadlessDesktop::PressKey(Form& form, std::int16_t keyCode, std::int16_t sh
     if (focused.Kind() == ControlKind::CommandButton) {
       static_cast<CommandButton&>(focused).RaiseClick();
     }
+  } else if (keyCode == kKeyReturn && shift == 0 && focus.Get() != nullptr &&
+             focus.Get()->Kind() == ControlKind::CommandButton) {
+    // The dialog manager makes the button with the focus the one Enter presses.
+    static_cast<CommandButton&>(*focus.Get()).RaiseClick();
   }
 }
 
 namespace {
 
 void Insert(TextBox& box, std::u16string_view text) {
+  if (box.Locked()) return;
   std::u16string content = Utf8ToUtf16(box.Text());
   if (box.MaxLength() > 0) {
     const std::size_t room = content.size() < static_cast<std::size_t>(box.MaxLength())
@@ -122,6 +135,7 @@ void TypeCharacter(TextBox& box, char16_t character) {
   const auto key = static_cast<char16_t>(box.RaiseKeyPress(static_cast<std::int16_t>(character)));
   if (key == 0) return;
   if (key == u'\b') {
+    if (box.Locked()) return;
     std::u16string content = Utf8ToUtf16(box.Text());
     if (!content.empty()) content.pop_back();
     box.UserChangedText(Utf16ToUtf8(content));

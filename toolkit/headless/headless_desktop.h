@@ -67,6 +67,7 @@ class HeadlessDesktop : public Desktop {
   void PopupMenuAt(Form& form, Menu& menu, TwipsPoint at) override;
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   bool SetClipboardText(Form& form, std::string_view text) override;
+  bool Highlight(const Rect& screen) override;
 
   const std::vector<Shown>& ShownForms() const { return shown_; }
   const std::vector<Popup>& Popups() const { return popups_; }
@@ -82,7 +83,7 @@ class HeadlessDesktop : public Desktop {
   // The user presses a key while the form is the active window. As on a real desktop, the
   // form hears it first; a key it leaves goes to the focused control's keyboard handling:
   // Tab and Shift+Tab move the focus through the form's tab stops, Space clicks the focused
-  // check box or button. A disabled form takes no keys.
+  // check box or button, Enter the focused button. A disabled form takes no keys.
   void PressKey(Form& form, std::int16_t keyCode, std::int16_t shift = 0);
 
   // What the clipboard holds as text; empty while it holds none.
@@ -91,6 +92,11 @@ class HeadlessDesktop : public Desktop {
   void HoldClipboard(bool held) { clipboardHeld_ = held; }
   // How often a form asked to set the clipboard, whether or not it could.
   int ClipboardRequests() const { return clipboardRequests_; }
+
+  // The screen, in pixels; by default 1920 by 1080 from (0, 0).
+  void SetScreen(const Rect& screen) { screen_ = screen; }
+  // The frames flashed, in order, each as much of its rectangle as lay on the screen.
+  const std::vector<Rect>& Highlights() const { return highlights_; }
 
  private:
   std::function<WindowHandle(const Form&)> createWindow_;
@@ -105,11 +111,14 @@ class HeadlessDesktop : public Desktop {
   std::optional<std::string> clipboard_;
   bool clipboardHeld_ = false;
   int clipboardRequests_ = 0;
+  Rect screen_{0, 0, 1920, 1080};
+  std::vector<Rect> highlights_;
 };
 
 // The user's hand on a headless text box, behaving as the platform's edit box does: the
 // caret stands at the end, a typed character passes KeyPress first, backspace removes the
-// last character, and nothing goes past MaxLength (counted in UTF-16 units).
+// last character, and nothing goes past MaxLength (counted in UTF-16 units); a locked box
+// keeps its text.
 void TypeCharacter(TextBox& box, char16_t character);
 void TypeText(TextBox& box, std::u16string_view characters);
 // Paste goes round KeyPress and is cut to what still fits.

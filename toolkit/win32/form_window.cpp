@@ -132,21 +132,48 @@ RECT FormWindow::OuterRectAt(POINT clientOrigin) const {
 }
 
 void FormWindow::PlaceWindow(HWND owner) {
+  const FormArgs& design = form_->Design();
+  RECT around{};
+  const bool ownerPlaced = owner != nullptr && GetWindowRect(owner, &around) != FALSE;
   RECT outer{};
-  if (const auto& origin = form_->Design().clientOrigin) {
+  if (const auto& origin = design.clientOrigin) {
     outer = OuterRectAt(POINT{TwipsToPixels(origin->x, dpi_), TwipsToPixels(origin->y, dpi_)});
+  } else if (design.besideOwner && ownerPlaced) {
+    outer = BesideOwner(around, owner);
   } else {
     const SIZE size = OuterSize();
-    RECT around{};
-    if (owner == nullptr || !GetWindowRect(owner, &around)) {
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
-    }
+    if (!ownerPlaced) SystemParametersInfoW(SPI_GETWORKAREA, 0, &around, 0);
     const int left = around.left + (around.right - around.left - size.cx) / 2;
     const int top = around.top + (around.bottom - around.top - size.cy) / 2;
     outer = RECT{left, top, left + size.cx, top + size.cy};
   }
   SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT FormWindow::BesideOwner(const RECT& ownerRect, HWND owner) const {
+  const SIZE size = OuterSize();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const auto onWork = [&](LONG left, LONG top) {
+    left = std::max(work.left, std::min(left, work.right - size.cx));
+    top = std::max(work.top, std::min(top, work.bottom - size.cy));
+    return RECT{left, top, left + size.cx, top + size.cy};
+  };
+  // Right of the owner, else left of it, else below or above it: the first side with room
+  // for the whole window, so that the owner's title bar stays free to click. Where no side
+  // has room, right of it, pushed back onto the monitor.
+  if (work.right - ownerRect.right >= size.cx) return onWork(ownerRect.right, ownerRect.top);
+  if (ownerRect.left - work.left >= size.cx) {
+    return onWork(ownerRect.left - size.cx, ownerRect.top);
+  }
+  if (work.bottom - ownerRect.bottom >= size.cy) {
+    return onWork(ownerRect.left, ownerRect.bottom);
+  }
+  if (ownerRect.top - work.top >= size.cy) return onWork(ownerRect.left, ownerRect.top - size.cy);
+  return onWork(ownerRect.right, ownerRect.top);
 }
 
 void FormWindow::PlaceChildren() {
@@ -325,6 +352,11 @@ std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LP
     case WM_SETFOCUS:
       OnSetFocus();
       return 0;
+    case WM_MOUSEACTIVATE:
+      // A click activates the form wherever it lands, also on the title bar. Wine's default
+      // leaves a title bar click to the caption's own handling, which does not activate the
+      // owner of a window that was activated from the keyboard.
+      return MA_ACTIVATE;
     default:
       return std::nullopt;
   }

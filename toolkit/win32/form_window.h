@@ -92,6 +92,8 @@ class FormWindow {
 
   void CreateChildren(HINSTANCE instance);
   void PlaceWindow(HWND owner);
+  // The window rectangle beside owner, wholly on its monitor's work area.
+  RECT BesideOwner(const RECT& ownerRect, HWND owner) const;
   void PlaceChildren();
   // The form's font at the current DPI, fitted to the widest texts of its controls at
   // their places.

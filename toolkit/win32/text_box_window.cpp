@@ -30,11 +30,17 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+// Ctrl+A as the character it types.
+constexpr WPARAM kSelectAllCharacter = 0x01;
+
 }  // namespace
 
 ChildWindow::WindowDesign TextBoxWindow::Design() const {
-  return {L"Edit", EditAlignment(box_.GetAlignment()) | ES_AUTOHSCROLL | WS_TABSTOP,
-          WS_EX_CLIENTEDGE, box_.Text()};
+  DWORD style = EditAlignment(box_.GetAlignment()) | ES_AUTOHSCROLL | WS_TABSTOP;
+  // Scrolling both ways keeps every line whole: a long one is never wrapped or cut.
+  if (box_.MultiLine()) style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL;
+  if (box_.Locked()) style |= ES_READONLY;
+  return {L"Edit", style, WS_EX_CLIENTEDGE, box_.Text()};
 }
 
 void TextBoxWindow::Created() {
@@ -65,8 +71,19 @@ void TextBoxWindow::OnCommand(UINT code) {
   if (code == EN_CHANGE) box_.UserChangedText(FromWide(WindowText(Handle())));
 }
 
-std::optional<LRESULT> TextBoxWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM /*lParam*/) {
+std::optional<LRESULT> TextBoxWindow::OnMessage(UINT message, WPARAM& wParam, LPARAM lParam) {
+  if (box_.MultiLine() && message == WM_GETDLGCODE) {
+    // A multi-line edit control asks for every key, Tab, Enter and Escape too, and then
+    // hands them to a dialog's own handling, which a form window lacks: so the box leaves
+    // them to the dialog manager, and Tab moves on as from any other control.
+    return CallClass(message, wParam, lParam) & ~LRESULT{DLGC_WANTALLKEYS};
+  }
   if (message != WM_CHAR) return std::nullopt;
+  if (box_.MultiLine() && wParam == kSelectAllCharacter) {
+    // Not every system's multi-line edit control selects all on Ctrl+A; some beep.
+    SendMessageW(Handle(), EM_SETSEL, 0, -1);
+    return 0;
+  }
   std::int16_t key = 0;
   {
     const HandlerScope scope(Owner().Host());

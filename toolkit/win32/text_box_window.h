@@ -1,5 +1,6 @@
 // A text box's window: an edit control whose typed characters pass the control's KeyPress
-// first, and whose edits become the control's text.
+// first, and whose edits become the control's text. A multi-line one scrolls both ways,
+// selects all on Ctrl+A, and leaves Tab, Enter and Escape to the form's dialog keys.
 #pragma once
 
 #include "toolkit/win32/child_window.h"

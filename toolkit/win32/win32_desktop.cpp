@@ -15,9 +15,9 @@ namespace vantrel::toolkit::win32 {
 static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
               kMbSystemModal == static_cast<UINT>(MB_SYSTEMMODAL));
 // So are its key codes.
-static_assert(kKeyTab == VK_TAB && kKeyPause == VK_PAUSE && kKeySpace == VK_SPACE &&
-              kKeyInsert == VK_INSERT && kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS &&
-              kKeyF10 == VK_F10);
+static_assert(kKeyTab == VK_TAB && kKeyReturn == VK_RETURN && kKeyPause == VK_PAUSE &&
+              kKeyEscape == VK_ESCAPE && kKeySpace == VK_SPACE && kKeyInsert == VK_INSERT &&
+              kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS && kKeyF10 == VK_F10);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
@@ -161,6 +161,19 @@ std::optional<bool> Win32Desktop::WaitForClipboard(DWORD timeoutMs) const {
   }
 }
 
+bool Win32Desktop::Highlight(const Rect& screen) {
+  const std::optional<RECT> place =
+      OnScreen(RECT{screen.Left, screen.Top, screen.Right, screen.Bottom});
+  if (!place) return false;
+  highlight_.reset();
+  if (!highlightClass_) {
+    highlightClass_.emplace(kHighlightWindowClass, instance_, HighlightFrame::Procedure,
+                            COLOR_WINDOW);
+  }
+  highlight_ = std::make_unique<HighlightFrame>(instance_, *place, dpi_);
+  return highlight_->Handle() != nullptr;
+}
+
 bool Win32Desktop::PreviewKey(const MSG& message) {
   const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
   const bool up = message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
@@ -169,6 +182,13 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   // swallows the keys after it.
   if (up && takenKey_ != 0 && message.wParam == takenKey_) {
     takenKey_ = 0;
+    return true;
+  }
+  // Nor, after a chord with Alt that a form took, does Alt's release: the default handling,
+  // which never saw the chord's key go down, would take Alt as pressed alone and put the
+  // window into its menu mode, where the keys after it go.
+  if (up && swallowAltRelease_ && message.wParam == VK_MENU) {
+    swallowAltRelease_ = false;
     return true;
   }
   // A taken key acts once however long it is held: its auto-repeats would toggle the pause
@@ -189,6 +209,7 @@ bool Win32Desktop::PreviewKey(const MSG& message) {
   const HandlerScope scope(*this);
   const bool taken = form.KeyDown(static_cast<std::int16_t>(message.wParam), KeyShiftState());
   takenKey_ = taken ? message.wParam : 0;
+  if (taken && (HIWORD(message.lParam) & KF_ALTDOWN) != 0) swallowAltRelease_ = true;
   return taken;
 }
 

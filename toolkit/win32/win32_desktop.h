@@ -14,6 +14,7 @@
 #include "toolkit/win32/clipboard.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/form_window.h"
+#include "toolkit/win32/highlight_frame.h"
 #include "toolkit/win32/win32_resources.h"
 
 namespace vantrel::toolkit::win32 {
@@ -41,6 +42,7 @@ class Win32Desktop : public Desktop, private FormHost {
   void MsgBox(std::string_view prompt, unsigned style, std::string_view title) override;
   // Writes on a thread of its own and returns at once.
   bool SetClipboardText(Form& form, std::string_view text) override;
+  bool Highlight(const Rect& screen) override;
   // Waits until the texts handed over so far are written or given up on, at most timeoutMs;
   // whether the last one is on the clipboard, empty while it is still being written. The
   // forms' windows answer meanwhile: the writing may ask them to let go of the clipboard.
@@ -61,7 +63,7 @@ class Win32Desktop : public Desktop, private FormHost {
   bool IsFormWindow(HWND window) const;
   // Offers a key that goes down in a form's window to the form first; true when the form
   // took it, and the message is then neither dispatched nor translated into a character.
-  // The key's release goes no further either.
+  // The key's release goes no further either, nor Alt's after a chord with Alt.
   bool PreviewKey(const MSG& message);
   // The popup of an open form's window, with its top-left corner at a screen point.
   void TrackMenu(Form& form, HWND window, const Menu& menu, POINT screen);
@@ -78,6 +80,12 @@ class Win32Desktop : public Desktop, private FormHost {
   ClipboardWriter clipboard_;
   // The key a form took last, until its release has been swallowed; 0 for none.
   WPARAM takenKey_ = 0;
+  // Whether a form took a key with Alt held, until Alt's release has been swallowed.
+  bool swallowAltRelease_ = false;
+  // Registered on the first Highlight, and kept until no frame can be left.
+  std::optional<WindowClass> highlightClass_;
+  // The last frame Highlight showed, windowless once it has flashed.
+  std::unique_ptr<HighlightFrame> highlight_;
 };
 
 }  // namespace vantrel::toolkit::win32

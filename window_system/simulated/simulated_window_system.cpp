@@ -23,7 +23,7 @@ WindowHandle SimulatedWindowSystem::CreateWithHandle(WindowHandle handle,
   if (state.parent && !windows_.contains(state.parent.value)) {
     throw std::invalid_argument("parent does not exist");
   }
-  windows_[handle.value] = Window{handle, state, false, nextZ_++};
+  windows_[handle.value] = Window{handle, state, (state.exStyle & kWsExTopmost) != 0, nextZ_++};
   return handle;
 }
 
@@ -97,7 +97,9 @@ WindowHandle SimulatedWindowSystem::WindowFromPoint(Point point) {
 
 WindowHandle SimulatedWindowSystem::GetParent(WindowHandle window) {
   const Window* w = Find(window);
-  const WindowHandle parent = w == nullptr ? WindowHandle{} : w->state.parent;
+  WindowHandle parent = w == nullptr ? WindowHandle{} : w->state.parent;
+  // A top-level popup answers with its owner, as user32 does.
+  if (w != nullptr && !parent && (w->state.style & kWsPopup) != 0) parent = w->state.owner;
   Record({Call::GetParent, window, {}, 0});
   return parent;
 }
@@ -146,6 +148,176 @@ void SimulatedWindowSystem::SetWindowPos(WindowHandle window, WindowHandle inser
   }
   changes_.push_back({Call::SetWindowPos, window, insertAfter, flags});
   Record(changes_.back());
+}
+
+std::uint32_t SimulatedWindowSystem::StyleOf(const Window& w) const {
+  return (w.state.style & ~kWsVisible) | (w.state.visible ? kWsVisible : 0);
+}
+
+std::uint32_t SimulatedWindowSystem::ExStyleOf(const Window& w) const {
+  return (w.state.exStyle & ~kWsExTopmost) | (w.topmost ? kWsExTopmost : 0);
+}
+
+std::string SimulatedWindowSystem::GetWindowTextWhole(WindowHandle window) {
+  const Window* w = Find(window);
+  std::string text = w == nullptr ? std::string() : w->state.text;
+  Record({Call::GetWindowTextWhole, window, {}, 0});
+  return text;
+}
+
+std::string SimulatedWindowSystem::GetClassNameWhole(WindowHandle window) {
+  const Window* w = Find(window);
+  std::string name = w == nullptr ? std::string() : w->state.className;
+  Record({Call::GetClassNameWhole, window, {}, 0});
+  return name;
+}
+
+ThreadProcessId SimulatedWindowSystem::GetWindowThreadProcessId(WindowHandle window) {
+  const Window* w = Find(window);
+  const ThreadProcessId ids = w == nullptr ? ThreadProcessId{} : w->state.threadProcess;
+  Record({Call::GetWindowThreadProcessId, window, {}, 0});
+  return ids;
+}
+
+std::int64_t SimulatedWindowSystem::GetWindowLongPtrW(WindowHandle window, WindowLong index) {
+  std::int64_t value = 0;
+  if (const Window* w = Find(window)) {
+    switch (index) {
+      case WindowLong::Style:
+        value = StyleOf(*w);
+        break;
+      case WindowLong::ExStyle:
+        value = ExStyleOf(*w);
+        break;
+      case WindowLong::Id:
+        value = w->state.id;
+        break;
+    }
+  }
+  Record({Call::GetWindowLongPtr, window, {}, 0});
+  return value;
+}
+
+WindowHandle SimulatedWindowSystem::GetWindow(WindowHandle window, GetWindowCommand) {
+  const Window* w = Find(window);
+  const WindowHandle owner = w == nullptr ? WindowHandle{} : w->state.owner;
+  Record({Call::GetWindow, window, {}, 0});
+  return owner;
+}
+
+WindowHandle SimulatedWindowSystem::GetAncestor(WindowHandle window, AncestorFlags) {
+  WindowHandle root{};
+  for (const Window* w = Find(window); w != nullptr; w = Find(w->state.parent)) root = w->handle;
+  Record({Call::GetAncestor, window, {}, 0});
+  return root;
+}
+
+void SimulatedWindowSystem::AppendDescendants(WindowHandle parent,
+                                              std::vector<WindowHandle>& out) const {
+  for (const Window* child : ChildrenInZOrder(parent)) {
+    out.push_back(child->handle);
+    AppendDescendants(child->handle, out);
+  }
+}
+
+std::vector<WindowHandle> SimulatedWindowSystem::EnumChildWindows(WindowHandle parent) {
+  std::vector<WindowHandle> children;
+  if (parent && Find(parent) != nullptr) AppendDescendants(parent, children);
+  Record({Call::EnumChildWindows, parent, {}, 0});
+  return children;
+}
+
+void SimulatedWindowSystem::GetClientRect(WindowHandle window, Rect& rect) {
+  if (const Window* w = Find(window)) rect = w->state.clientRect;
+  Record({Call::GetClientRect, window, {}, 0});
+}
+
+bool SimulatedWindowSystem::IsIconic(WindowHandle window) {
+  const Window* w = Find(window);
+  const bool iconic = w != nullptr && (StyleOf(*w) & kWsMinimize) != 0;
+  Record({Call::IsIconic, window, {}, 0});
+  return iconic;
+}
+
+bool SimulatedWindowSystem::IsZoomed(WindowHandle window) {
+  const Window* w = Find(window);
+  const bool zoomed = w != nullptr && (StyleOf(*w) & kWsMaximize) != 0;
+  Record({Call::IsZoomed, window, {}, 0});
+  return zoomed;
+}
+
+bool SimulatedWindowSystem::IsWindowEnabled(WindowHandle window) {
+  const Window* w = Find(window);
+  const bool enabled = w != nullptr && (StyleOf(*w) & kWsDisabled) == 0;
+  Record({Call::IsWindowEnabled, window, {}, 0});
+  return enabled;
+}
+
+bool SimulatedWindowSystem::IsWindowUnicode(WindowHandle window) {
+  const Window* w = Find(window);
+  const bool unicode = w != nullptr && w->state.unicode;
+  Record({Call::IsWindowUnicode, window, {}, 0});
+  return unicode;
+}
+
+std::optional<std::uint32_t> SimulatedWindowSystem::DwmGetWindowAttribute(WindowHandle window,
+                                                                          DwmAttribute) {
+  std::optional<std::uint32_t> cloaked;
+  if (const Window* w = Find(window); w != nullptr && w->state.cloaked.has_value()) {
+    cloaked = *w->state.cloaked ? 1u : 0u;
+  }
+  Record({Call::DwmGetWindowAttribute, window, {}, 0});
+  return cloaked;
+}
+
+std::uint32_t SimulatedWindowSystem::GetDpiForWindow(WindowHandle window) {
+  const Window* w = Find(window);
+  const std::uint32_t dpi = w == nullptr ? 0 : w->state.dpi;
+  Record({Call::GetDpiForWindow, window, {}, 0});
+  return dpi;
+}
+
+DpiAwareness SimulatedWindowSystem::GetWindowDpiAwarenessContext(WindowHandle window) {
+  const Window* w = Find(window);
+  const DpiAwareness awareness = w == nullptr ? DpiAwareness::Unknown : w->state.awareness;
+  Record({Call::GetWindowDpiAwarenessContext, window, {}, 0});
+  return awareness;
+}
+
+ProcessImage SimulatedWindowSystem::QueryFullProcessImageNameW(std::uint32_t processId) {
+  const auto it = processes_.find(processId);
+  // ERROR_INVALID_PARAMETER is what OpenProcess gives for an ID no process has.
+  ProcessImage image =
+      it != processes_.end() ? it->second : ProcessImage{{}, ProcessQueryFailure::NoProcess, 87};
+  Record({Call::QueryFullProcessImageName, {}, {}, 0, processId});
+  return image;
+}
+
+WindowHandle SimulatedWindowSystem::FindWindowExW(WindowHandle parent, WindowHandle childAfter,
+                                                  std::string_view className) {
+  // Class names compare without regard to case, as the window manager compares them.
+  const auto sameName = [className](const std::string& name) {
+    return std::equal(name.begin(), name.end(), className.begin(), className.end(),
+                      [](char a, char b) {
+                        const auto lower = [](char c) {
+                          return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                        };
+                        return lower(a) == lower(b);
+                      });
+  };
+  WindowHandle found{};
+  bool past = !childAfter;
+  if (!parent || Find(parent) != nullptr) {
+    for (const Window* child : ChildrenInZOrder(parent)) {
+      if (past && sameName(child->state.className)) {
+        found = child->handle;
+        break;
+      }
+      if (child->handle == childAfter) past = true;
+    }
+  }
+  Record({Call::FindWindowEx, parent, {}, 0});
+  return found;
 }
 
 }  // namespace vantrel::window_system::simulated

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,18 @@ class SimulatedWindowSystem : public WindowSystem {
     Rect rect{};
     WindowHandle parent{};
     bool visible = true;
+    // What the Properties window reads. The style's WS_VISIBLE bit follows visible, and
+    // WS_EX_TOPMOST follows the window's place in the topmost band.
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::int64_t id = 0;
+    WindowHandle owner{};
+    ThreadProcessId threadProcess{};
+    Rect clientRect{};  // on the screen
+    bool unicode = true;
+    std::optional<bool> cloaked = false;  // empty: the system cannot say
+    std::uint32_t dpi = 96;               // 0: the system cannot say
+    DpiAwareness awareness = DpiAwareness::Unaware;
   };
 
   struct Window {
@@ -40,6 +53,23 @@ class SimulatedWindowSystem : public WindowSystem {
     IsWindowVisible,
     IsWindow,
     SetWindowPos,
+    GetWindowTextWhole,
+    GetClassNameWhole,
+    GetWindowThreadProcessId,
+    GetWindowLongPtr,
+    GetWindow,
+    GetAncestor,
+    EnumChildWindows,
+    GetClientRect,
+    IsIconic,
+    IsZoomed,
+    IsWindowEnabled,
+    IsWindowUnicode,
+    DwmGetWindowAttribute,
+    GetDpiForWindow,
+    GetWindowDpiAwarenessContext,
+    QueryFullProcessImageName,
+    FindWindowEx,
   };
 
   struct CallRecord {
@@ -47,6 +77,7 @@ class SimulatedWindowSystem : public WindowSystem {
     WindowHandle window;
     WindowHandle insertAfter;
     std::uint32_t flags = 0;
+    std::uint32_t processId = 0;  // for QueryFullProcessImageName
   };
 
   // Handles are handed out upwards from firstHandle.
@@ -61,6 +92,10 @@ class SimulatedWindowSystem : public WindowSystem {
   // The window's record, to read or to change in place; null once it is gone.
   Window* Find(WindowHandle window);
   void SetCursor(Point point) { cursor_ = point; }
+  // What QueryFullProcessImageNameW answers for the process; one never set has no process.
+  void SetProcess(std::uint32_t processId, const ProcessImage& image) {
+    processes_[processId] = image;
+  }
   // Makes GetCursorPos fail, as it does on a locked desktop.
   void SetCursorAvailable(bool available) { cursorAvailable_ = available; }
 
@@ -83,6 +118,25 @@ class SimulatedWindowSystem : public WindowSystem {
   bool IsWindow(WindowHandle window) override;
   void SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx, int cy,
                     std::uint32_t flags) override;
+  std::string GetWindowTextWhole(WindowHandle window) override;
+  std::string GetClassNameWhole(WindowHandle window) override;
+  ThreadProcessId GetWindowThreadProcessId(WindowHandle window) override;
+  std::int64_t GetWindowLongPtrW(WindowHandle window, WindowLong index) override;
+  WindowHandle GetWindow(WindowHandle window, GetWindowCommand command) override;
+  WindowHandle GetAncestor(WindowHandle window, AncestorFlags flags) override;
+  std::vector<WindowHandle> EnumChildWindows(WindowHandle parent) override;
+  void GetClientRect(WindowHandle window, Rect& rect) override;
+  bool IsIconic(WindowHandle window) override;
+  bool IsZoomed(WindowHandle window) override;
+  bool IsWindowEnabled(WindowHandle window) override;
+  bool IsWindowUnicode(WindowHandle window) override;
+  std::optional<std::uint32_t> DwmGetWindowAttribute(WindowHandle window,
+                                                     DwmAttribute attribute) override;
+  std::uint32_t GetDpiForWindow(WindowHandle window) override;
+  DpiAwareness GetWindowDpiAwarenessContext(WindowHandle window) override;
+  ProcessImage QueryFullProcessImageNameW(std::uint32_t processId) override;
+  WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
+                             std::string_view className) override;
 
  private:
   void Record(const CallRecord& record);
@@ -90,6 +144,10 @@ class SimulatedWindowSystem : public WindowSystem {
   std::vector<const Window*> ChildrenInZOrder(WindowHandle parent) const;
   WindowHandle HitTest(WindowHandle parent, Point point) const;
   std::string QueryText(const std::string& text) const;
+  // The style bits as the window has them now.
+  std::uint32_t StyleOf(const Window& w) const;
+  std::uint32_t ExStyleOf(const Window& w) const;
+  void AppendDescendants(WindowHandle parent, std::vector<WindowHandle>& out) const;
 
   std::map<std::int32_t, Window> windows_;
   std::int32_t nextHandle_;
@@ -98,6 +156,7 @@ class SimulatedWindowSystem : public WindowSystem {
   bool cursorAvailable_ = true;
   std::vector<CallRecord> log_;
   std::vector<CallRecord> changes_;
+  std::map<std::uint32_t, ProcessImage> processes_;
 };
 
 }  // namespace vantrel::window_system::simulated

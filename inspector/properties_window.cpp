@@ -1,0 +1,27 @@
+// The Properties window of the window whose handle the main section shows: the one under
+// the cursor, or the one held by the pause or typed into the handle dialog.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "common/text_value.h"
+#include "inspector/frm_main.h"
+#include "properties/frm_properties.h"
+
+namespace vantrel {
+
+void frmMain::ShowProperties() {
+  const std::optional<std::int32_t> handle = ToHandle(ShownHandle(Label1[0]));
+  // One window at a time, filled anew while it is open; one closed earlier is released
+  // here, outside any of its own handlers.
+  if (PropertiesWindow() == nullptr) {
+    properties_ = std::make_unique<frmProperties>(windows_, desktop_);
+  }
+  properties_->ShowProperties(WindowHandle{handle.value_or(0)}, *this);
+}
+
+frmProperties* frmMain::PropertiesWindow() const {
+  return properties_ != nullptr && desktop_.IsOpen(*properties_) ? properties_.get() : nullptr;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,44 @@
+// The Properties window: every property of one window as text, a snapshot, with buttons to
+// copy it and to show on screen which window it is.
+#pragma once
+
+#include <cstdint>
+
+#include "common/types.h"
+#include "toolkit/control.h"
+#include "toolkit/desktop.h"
+#include "toolkit/form.h"
+#include "window_system/window_system.h"
+
+namespace vantrel {
+
+class frmProperties : public toolkit::Form {
+ public:
+  frmProperties(window_system::WindowSystem& windows, toolkit::Desktop& desktop);
+
+  // Fills the form with window's properties as they are now, and opens it beside owner
+  // unless it is open already.
+  void ShowProperties(WindowHandle window, toolkit::Form& owner);
+  // The window the form shows.
+  WindowHandle Window() const { return window_; }
+
+  // The controls, in the order the form registers them.
+  toolkit::TextBox txtProperties;
+  toolkit::CommandButton cmdCopy;
+  toolkit::CommandButton cmdHighlight;
+  toolkit::CommandButton cmdClose;
+  toolkit::Label lblStatus;
+
+ private:
+  void Form_Load();
+  void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
+  void cmdCopy_Click();
+  void cmdHighlight_Click();
+  void cmdClose_Click();
+
+  window_system::WindowSystem& windows_;
+  toolkit::Desktop& desktop_;
+  WindowHandle window_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,41 @@
+// The names of the Properties window's lines, in the order it shows them: the one place they
+// are written, for the text, the form and the tests.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace vantrel::properties {
+
+inline constexpr std::string_view kWindowHandle = "Window Handle";
+inline constexpr std::string_view kWindowText = "Window Text";
+inline constexpr std::string_view kClassname = "Classname";
+inline constexpr std::string_view kClassNN = "ClassNN";
+inline constexpr std::string_view kControlId = "Control ID";
+inline constexpr std::string_view kProcess = "Process";
+inline constexpr std::string_view kProcessPath = "Process Path";
+inline constexpr std::string_view kProcessId = "Process ID";
+inline constexpr std::string_view kThreadId = "Thread ID";
+inline constexpr std::string_view kAppProcess = "App Process";  // a Store app's frame only
+inline constexpr std::string_view kStyle = "Style";
+inline constexpr std::string_view kExtendedStyle = "Extended Style";
+inline constexpr std::string_view kWindowRectangle = "Window Rectangle";
+inline constexpr std::string_view kClientRectangle = "Client Rectangle";
+inline constexpr std::string_view kParent = "Parent";
+inline constexpr std::string_view kOwner = "Owner";
+inline constexpr std::string_view kState = "State";
+inline constexpr std::string_view kDpi = "DPI";
+
+inline constexpr std::array<std::string_view, 18> kPropertyNames{
+    kWindowHandle,    kWindowText,      kClassname, kClassNN,    kControlId, kProcess,
+    kProcessPath,     kProcessId,       kThreadId,  kAppProcess, kStyle,     kExtendedStyle,
+    kWindowRectangle, kClientRectangle, kParent,    kOwner,      kState,     kDpi};
+
+// Between a line's name and its value.
+inline constexpr std::string_view kNameSeparator = ": ";
+
+// The class of a Store app's frame, and of the app's own window inside it.
+inline constexpr std::string_view kAppFrameClass = "ApplicationFrameWindow";
+inline constexpr std::string_view kAppCoreWindowClass = "Windows.UI.Core.CoreWindow";
+
+}  // namespace vantrel::properties

@@ -1,0 +1,128 @@
+#include "properties/style_text.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "window_system/window_system.h"
+
+namespace vantrel::properties {
+namespace {
+
+struct Flag {
+  std::uint32_t bits;
+  std::string_view name;
+};
+
+constexpr std::uint32_t kExMdiChild = 0x00000040;
+
+constexpr std::array<Flag, 3> kCombinedStyles{{
+    {0x00CF0000, "WS_OVERLAPPEDWINDOW"},
+    {0x00C00000, "WS_CAPTION"},
+    {0x80880000, "WS_POPUPWINDOW"},
+}};
+
+constexpr std::array<Flag, 14> kStyles{{
+    {window_system::kWsPopup, "WS_POPUP"},
+    {window_system::kWsChild, "WS_CHILD"},
+    {window_system::kWsMinimize, "WS_MINIMIZE"},
+    {window_system::kWsVisible, "WS_VISIBLE"},
+    {window_system::kWsDisabled, "WS_DISABLED"},
+    {0x04000000, "WS_CLIPSIBLINGS"},
+    {0x02000000, "WS_CLIPCHILDREN"},
+    {window_system::kWsMaximize, "WS_MAXIMIZE"},
+    {0x00800000, "WS_BORDER"},
+    {0x00400000, "WS_DLGFRAME"},
+    {0x00200000, "WS_VSCROLL"},
+    {0x00100000, "WS_HSCROLL"},
+    {0x00080000, "WS_SYSMENU"},
+    {0x00040000, "WS_THICKFRAME"},
+}};
+
+constexpr std::array<Flag, 2> kControlStyles{
+    {{0x00020000, "WS_GROUP"}, {0x00010000, "WS_TABSTOP"}}};
+constexpr std::array<Flag, 2> kFrameStyles{
+    {{0x00020000, "WS_MINIMIZEBOX"}, {0x00010000, "WS_MAXIMIZEBOX"}}};
+
+constexpr std::array<Flag, 22> kExStyles{{
+    {0x00000001, "WS_EX_DLGMODALFRAME"},
+    {0x00000004, "WS_EX_NOPARENTNOTIFY"},
+    {window_system::kWsExTopmost, "WS_EX_TOPMOST"},
+    {0x00000010, "WS_EX_ACCEPTFILES"},
+    {0x00000020, "WS_EX_TRANSPARENT"},
+    {kExMdiChild, "WS_EX_MDICHILD"},
+    {0x00000080, "WS_EX_TOOLWINDOW"},
+    {0x00000100, "WS_EX_WINDOWEDGE"},
+    {0x00000200, "WS_EX_CLIENTEDGE"},
+    {0x00000400, "WS_EX_CONTEXTHELP"},
+    {0x00001000, "WS_EX_RIGHT"},
+    {0x00002000, "WS_EX_RTLREADING"},
+    {0x00004000, "WS_EX_LEFTSCROLLBAR"},
+    {0x00010000, "WS_EX_CONTROLPARENT"},
+    {0x00020000, "WS_EX_STATICEDGE"},
+    {0x00040000, "WS_EX_APPWINDOW"},
+    {0x00080000, "WS_EX_LAYERED"},
+    {0x00100000, "WS_EX_NOINHERITLAYOUT"},
+    {0x00200000, "WS_EX_NOREDIRECTIONBITMAP"},
+    {0x00400000, "WS_EX_LAYOUTRTL"},
+    {0x02000000, "WS_EX_COMPOSITED"},
+    {0x08000000, "WS_EX_NOACTIVATE"},
+}};
+
+std::string HexDigits(std::uint32_t value, int width) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  }
+  return "0x" + digits;
+}
+
+// Names each flag whose bits are all still in left, and takes them out.
+void NameFlags(std::span<const Flag> flags, std::uint32_t& left, std::string& names) {
+  for (const Flag& flag : flags) {
+    if ((left & flag.bits) != flag.bits) continue;
+    if (!names.empty()) names += " | ";
+    names += flag.name;
+    left &= ~flag.bits;
+  }
+}
+
+std::string Written(std::uint32_t value, std::string names, std::uint32_t left,
+                    std::string_view nothing) {
+  if (left != 0) {
+    if (!names.empty()) names += " | ";
+    names += HexDigits(left, 0);
+  }
+  return Hex8(value) + " (" + (names.empty() ? std::string(nothing) : names) + ")";
+}
+
+}  // namespace
+
+std::string Hex8(std::uint32_t value) {
+  return HexDigits(value, 8);
+}
+
+std::string StyleText(std::uint32_t style, std::uint32_t exStyle) {
+  const bool control = (style & window_system::kWsChild) != 0 && (exStyle & kExMdiChild) == 0;
+  std::uint32_t left = style;
+  std::string names;
+  if (!control) NameFlags(std::span(kCombinedStyles).first(1), left, names);
+  NameFlags(std::span(kCombinedStyles).subspan(1), left, names);
+  NameFlags(kStyles, left, names);
+  NameFlags(control ? kControlStyles : kFrameStyles, left, names);
+  return Written(style, names, left, "WS_OVERLAPPED");
+}
+
+std::string ExStyleText(std::uint32_t exStyle) {
+  std::uint32_t left = exStyle;
+  std::string names;
+  NameFlags(kExStyles, left, names);
+  return Written(exStyle, names, left, "none");
+}
+
+}  // namespace vantrel::properties

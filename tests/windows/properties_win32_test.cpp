@@ -1,0 +1,565 @@
+// The Properties lines through the user32 window system, each against what user32 and
+// kernel32 say directly: for windows of the test's own with known styles, ID, owner and
+// parent, for notepad and its edit control, for a hung window of another process, and on
+// a Windows without the calls that are looked up at run time.
+//
+// Run with --hung-window PID, the program is that other process: it makes a window, then
+// stops answering messages until process PID ends. Run with --app-window HWND PID, it is the
+// app inside a Store app's frame: a child of that window, until process PID ends.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "common/utf.h"
+#include "common/win32_handle.h"
+#include "properties/properties_text.h"
+#include "properties/property_names.h"
+#include "tests/windows/support/process.h"
+#include "tests/windows/support/pump.h"
+#include "tests/windows/support/registered_class.h"
+#include "window_system/win32/win32_window_system.h"
+
+namespace vantrel {
+namespace {
+
+namespace names = properties;
+using properties::PropertiesLines;
+using support::Clock;
+using window_system::win32::SystemFunctions;
+using window_system::win32::Win32WindowSystem;
+
+constexpr wchar_t kHungClass[] = L"VantrelPropertiesHungPeer";
+// Longer than the report's 254 units, so the other process's title must come whole
+// without a message.
+const std::wstring kHungTitle = L"Hung peer " + std::wstring(300, L'h') + L" end";
+
+constexpr wchar_t kFrameClass[] = L"ApplicationFrameWindow";
+constexpr wchar_t kCoreWindowClass[] = L"Windows.UI.Core.CoreWindow";
+
+struct WindowDestroyer {
+  void operator()(HWND window) const {
+    if (::IsWindow(window)) ::DestroyWindow(window);
+  }
+};
+using OwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
+
+std::optional<std::string> Value(const std::vector<std::string>& lines, std::string_view name) {
+  const std::string start = std::string(name) + ": ";
+  for (const std::string& line : lines) {
+    if (line.starts_with(start)) return line.substr(start.size());
+  }
+  return std::nullopt;
+}
+
+std::string Decimal(long long value) {
+  return std::to_string(value);
+}
+
+std::string ClassOf(HWND window) {
+  std::wstring name(300, L'\0');
+  name.resize(static_cast<std::size_t>(::GetClassNameW(window, name.data(), 300)));
+  return FromWide(name);
+}
+
+std::string RectText(const RECT& r) {
+  return Decimal(r.left) + ", " + Decimal(r.top) + ", " + Decimal(r.right) + ", " +
+         Decimal(r.bottom) + " (" + Decimal(r.right - r.left) + " x " + Decimal(r.bottom - r.top) +
+         ")";
+}
+
+std::string HandleText(HWND window) {
+  wchar_t hex[16];
+  std::swprintf(hex, 16, L"0x%08X", static_cast<unsigned>(HandleToULong(window)));
+  return Decimal(HandleToLong(window)) + " (" + FromWide(hex) + ")";
+}
+
+std::string RelativeText(HWND window) {
+  return window == nullptr ? "none" : Decimal(HandleToLong(window)) + " (" + ClassOf(window) + ")";
+}
+
+std::string ImagePath(DWORD processId) {
+  const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return {};
+  std::wstring path(MAX_PATH * 4, L'\0');
+  DWORD length = static_cast<DWORD>(path.size());
+  const bool read = ::QueryFullProcessImageNameW(process, 0, path.data(), &length) != FALSE;
+  ::CloseHandle(process);
+  path.resize(read ? length : 0);
+  return FromWide(path);
+}
+
+// The place of window among the windows of its class below its top-level window, as
+// EnumChildWindows visits them.
+std::string ClassNN(HWND window) {
+  struct Search {
+    HWND window;
+    std::string className;
+    int place = 0;
+    bool found = false;
+  } search{window, ClassOf(window)};
+  ::EnumChildWindows(
+      ::GetAncestor(window, GA_ROOT),
+      [](HWND child, LPARAM parameter) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(parameter);
+        if (ClassOf(child) == s.className) ++s.place;
+        s.found = child == s.window;
+        return s.found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found ? search.className + Decimal(search.place) : "<not found>";
+}
+
+template <typename Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// What user32 says of the window's DPI, by the same words.
+std::string DirectDpi(HWND window) {
+  using GetDpiFn = UINT(WINAPI*)(HWND);
+  using GetContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+  using GetAwarenessFn = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  using EqualFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+  const auto getDpi = User32Function<GetDpiFn>("GetDpiForWindow");
+  const auto getContext = User32Function<GetContextFn>("GetWindowDpiAwarenessContext");
+  const auto getAwareness = User32Function<GetAwarenessFn>("GetAwarenessFromDpiAwarenessContext");
+  const auto equal = User32Function<EqualFn>("AreDpiAwarenessContextsEqual");
+  if (getDpi == nullptr || getContext == nullptr || getAwareness == nullptr || equal == nullptr) {
+    return "<this system lacks the calls>";
+  }
+  const DPI_AWARENESS_CONTEXT context = getContext(window);
+  const char* awareness = "awareness unknown";
+  switch (getAwareness(context)) {
+    case DPI_AWARENESS_UNAWARE:
+      awareness = "unaware";
+      break;
+    case DPI_AWARENESS_SYSTEM_AWARE:
+      awareness = "system aware";
+      break;
+    case DPI_AWARENESS_PER_MONITOR_AWARE:
+      awareness = equal(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)
+                      ? "per-monitor aware v2"
+                      : "per-monitor aware";
+      break;
+    default:
+      break;
+  }
+  return Decimal(getDpi(window)) + " (" + awareness + ")";
+}
+
+std::string DirectState(HWND window) {
+  std::string words = ::IsWindowVisible(window) ? "visible" : "hidden";
+  words += ::IsWindowEnabled(window) ? ", enabled" : ", disabled";
+  if (::IsIconic(window)) words += ", minimised";
+  if (::IsZoomed(window)) words += ", maximised";
+  if ((::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) words += ", topmost";
+  if (::IsWindowUnicode(window)) words += ", Unicode";
+  return words;
+}
+
+// Every line but the style names, from user32 and kernel32 directly.
+std::vector<std::pair<std::string_view, std::string>> DirectLines(HWND window) {
+  DWORD processId = 0;
+  const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
+  const bool child = (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0;
+  const bool topLevel = ::GetAncestor(window, GA_ROOT) == window;
+  std::wstring text(1 << 16, L'\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), 1 << 16)));
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const std::string path = ImagePath(processId);
+  return {
+      {names::kWindowHandle, HandleText(window)},
+      {names::kWindowText, FromWide(text)},
+      {names::kClassname, ClassOf(window)},
+      {names::kClassNN, topLevel ? "n/a" : ClassNN(window)},
+      {names::kControlId, child ? Decimal(::GetDlgCtrlID(window)) : "n/a"},
+      {names::kProcess, std::filesystem::path(ToWide(path)).filename().string()},
+      {names::kProcessPath, path},
+      {names::kProcessId, Decimal(processId)},
+      {names::kThreadId, Decimal(threadId)},
+      {names::kWindowRectangle, RectText(rect)},
+      {names::kClientRectangle, RectText(client)},
+      {names::kParent, RelativeText(child ? ::GetParent(window) : nullptr)},
+      {names::kOwner, RelativeText(::GetWindow(window, GW_OWNER))},
+      {names::kState, DirectState(window)},
+      {names::kDpi, DirectDpi(window)},
+  };
+}
+
+// The lines against user32's own answers, and the style lines against the expected names.
+void ExpectLinesOf(Win32WindowSystem& windows, HWND window, const std::string& style,
+                   const std::string& exStyle) {
+  const std::vector<std::string> lines = PropertiesLines(windows, FromHwnd(window));
+  ASSERT_GT(lines.size(), 1u) << lines.front();
+  for (const auto& [name, value] : DirectLines(window)) {
+    EXPECT_EQ(Value(lines, name), value) << name;
+  }
+  EXPECT_EQ(Value(lines, names::kStyle), style);
+  EXPECT_EQ(Value(lines, names::kExtendedStyle), exStyle);
+  EXPECT_EQ(Value(lines, names::kAppProcess), std::nullopt);
+}
+
+// A Windows without the calls older versions lack.
+class NoSystemFunctions : public SystemFunctions {
+ public:
+  Function Find(const wchar_t*, const char*) override { return nullptr; }
+};
+
+class PropertiesWin32Test : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(windowClass_.Registered()); }
+
+  OwnedWindow Create(std::wstring_view title, DWORD style, DWORD exStyle, RECT at,
+                     HWND parentOrOwner = nullptr, int id = 0) {
+    OwnedWindow window(::CreateWindowExW(
+        exStyle, windowClass_.Name().c_str(), std::wstring(title).c_str(), style, at.left, at.top,
+        at.right - at.left, at.bottom - at.top, parentOrOwner,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr));
+    EXPECT_NE(window.get(), nullptr) << "CreateWindowExW failed: " << ::GetLastError();
+    return window;
+  }
+
+  support::RegisteredClass windowClass_{L"VantrelPropertiesTest"};
+  Win32WindowSystem windows_;
+};
+
+TEST_F(PropertiesWin32Test, OwnWindowsAgreeWithUser32LineByLine) {
+  const OwnedWindow frame =
+      Create(L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_EX_TOPMOST, {40, 50, 440, 350});
+  const OwnedWindow panel =
+      Create(L"panel", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, {5, 5, 200, 200}, frame.get(), 7);
+  const OwnedWindow first = Create(L"first", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP,
+                                   WS_EX_CLIENTEDGE, {10, 10, 60, 30}, panel.get(), 15);
+  const OwnedWindow second =
+      Create(L"second", WS_CHILD | WS_TABSTOP | WS_DISABLED, 0, {10, 40, 60, 60}, frame.get(), 16);
+  const OwnedWindow owned = Create(L"owned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                   WS_EX_TOOLWINDOW, {500, 60, 700, 200}, frame.get());
+  ASSERT_TRUE(frame && panel && first && second && owned);
+
+  ASSERT_EQ(::GetWindowLongW(frame.get(), GWL_STYLE), 0x14CF0000);
+  struct Case {
+    const char* name = nullptr;
+    HWND window = nullptr;
+    const char* style = nullptr;
+    const char* exStyle = nullptr;
+  };
+  for (const Case& c : {
+           Case{"frame", frame.get(),
+                "0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)",
+                "0x00000108 (WS_EX_TOPMOST | WS_EX_WINDOWEDGE)"},
+           Case{"panel", panel.get(), "0x50800000 (WS_CHILD | WS_VISIBLE | WS_BORDER)",
+                "0x00000000 (none)"},
+           Case{"first", first.get(), "0x50030000 (WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP)",
+                "0x00000200 (WS_EX_CLIENTEDGE)"},
+           Case{"second", second.get(), "0x48010000 (WS_CHILD | WS_DISABLED | WS_TABSTOP)",
+                "0x00000000 (none)"},
+           // Owned by a topmost window, it is made topmost too.
+           Case{"owned", owned.get(),
+                "0x94C80000 (WS_CAPTION | WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_SYSMENU)",
+                "0x00000188 (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE)"},
+       }) {
+    SCOPED_TRACE(c.name);
+    ExpectLinesOf(windows_, c.window, c.style, c.exStyle);
+  }
+  // The places that ClassNN counts, written out: the panel's child comes before the
+  // frame's second child of the class.
+  EXPECT_EQ(Value(PropertiesLines(windows_, FromHwnd(first.get())), names::kClassNN),
+            "VantrelPropertiesTest2");
+  EXPECT_EQ(Value(PropertiesLines(windows_, FromHwnd(second.get())), names::kClassNN),
+            "VantrelPropertiesTest3");
+  EXPECT_EQ(Value(PropertiesLines(windows_, FromHwnd(owned.get())), names::kOwner),
+            Decimal(HandleToLong(frame.get())) + " (VantrelPropertiesTest)");
+}
+
+TEST_F(PropertiesWin32Test, StatesFollowTheWindow) {
+  const OwnedWindow frame = Create(L"states", WS_OVERLAPPEDWINDOW, 0, {40, 50, 440, 350});
+  ASSERT_TRUE(frame);
+  const WindowHandle handle = FromHwnd(frame.get());
+  EXPECT_EQ(Value(PropertiesLines(windows_, handle), names::kState), "hidden, enabled, Unicode");
+  ::ShowWindow(frame.get(), SW_SHOWMINNOACTIVE);
+  EXPECT_EQ(Value(PropertiesLines(windows_, handle), names::kState),
+            "visible, enabled, minimised, Unicode");
+  ::ShowWindow(frame.get(), SW_SHOWMAXIMIZED);
+  ::EnableWindow(frame.get(), FALSE);
+  EXPECT_EQ(Value(PropertiesLines(windows_, handle), names::kState),
+            "visible, disabled, maximised, Unicode");
+}
+
+TEST_F(PropertiesWin32Test, ALongTitleComesWholeOnOneLineAndAGoneWindowSaysSo) {
+  const std::wstring title = std::wstring(1000, L'w') + L"\tmiddle\r\nend\n";
+  OwnedWindow frame = Create(title, WS_OVERLAPPEDWINDOW, 0, {40, 50, 440, 350});
+  ASSERT_TRUE(frame);
+  const WindowHandle handle = FromHwnd(frame.get());
+  EXPECT_EQ(Value(PropertiesLines(windows_, handle), names::kWindowText),
+            std::string(1000, 'w') + " middle end ");
+  frame.reset();
+  EXPECT_EQ(PropertiesLines(windows_, handle),
+            std::vector<std::string>{"Window Handle: " + HandleText(ToHwnd(handle)) +
+                                     ", this window no longer exists"});
+  EXPECT_EQ(PropertiesLines(windows_, WindowHandle{}),
+            std::vector<std::string>{"Window Handle: 0 (no window)"});
+}
+
+TEST_F(PropertiesWin32Test, WithoutTheRunTimeCallsTheDpiIsUnknown) {
+  const OwnedWindow frame = Create(L"dpi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, {40, 50, 440, 350});
+  ASSERT_TRUE(frame);
+  Win32WindowSystem older(std::make_unique<NoSystemFunctions>());
+  const auto lines = PropertiesLines(older, FromHwnd(frame.get()));
+  EXPECT_EQ(Value(lines, names::kDpi), "unknown");
+  EXPECT_EQ(Value(lines, names::kState), "visible, enabled, Unicode");
+  // The rest is as with them.
+  auto withThem = PropertiesLines(windows_, FromHwnd(frame.get()));
+  ASSERT_EQ(withThem.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("DPI: ")) {
+      EXPECT_EQ(lines[i], withThem[i]);
+    }
+  }
+  EXPECT_NE(Value(withThem, names::kDpi), "unknown");
+}
+
+TEST_F(PropertiesWin32Test, AProcessThatIsNotThereIsSaidSo) {
+  const auto image = windows_.QueryFullProcessImageNameW(0xFFFFFFF0);
+  EXPECT_EQ(image.failure, window_system::ProcessQueryFailure::NoProcess);
+  EXPECT_EQ(image.path, "");
+  const auto own = windows_.QueryFullProcessImageNameW(::GetCurrentProcessId());
+  EXPECT_EQ(own.failure, window_system::ProcessQueryFailure::None);
+  EXPECT_EQ(std::filesystem::path(ToWide(own.path)).filename(), support::ThisProgram().filename());
+}
+
+std::filesystem::path SystemProgram(const wchar_t* name) {
+  std::wstring folder(MAX_PATH, L'\0');
+  folder.resize(::GetSystemDirectoryW(folder.data(), MAX_PATH));
+  return std::filesystem::path(folder) / name;
+}
+
+// Pumps nothing: the windows waited for are another process's.
+template <typename Find>
+HWND WaitForWindow(Find find) {
+  HWND found = nullptr;
+  support::PumpUntil([&] { return (found = find()) != nullptr; },
+                     Clock::now() + std::chrono::seconds(20));
+  return found;
+}
+
+TEST(PropertiesNotepadTest, NotepadAndItsEditControlAgreeWithUser32) {
+  support::ChildProcess notepad;
+  const std::filesystem::path program = SystemProgram(L"notepad.exe");
+  ASSERT_TRUE(notepad.Start(program)) << ::GetLastError();
+  const HWND main = WaitForWindow([&]() -> HWND {
+    const auto found = support::TopLevelWindows(notepad.Id(), L"Notepad");
+    return found.empty() ? nullptr : found.front();
+  });
+  ASSERT_NE(main, nullptr);
+  const HWND edit = WaitForWindow([&] { return ::FindWindowExW(main, nullptr, L"Edit", nullptr); });
+  ASSERT_NE(edit, nullptr);
+
+  Win32WindowSystem windows;
+  const auto mainLines = PropertiesLines(windows, FromHwnd(main));
+  for (const auto& [name, value] : DirectLines(main)) {
+    EXPECT_EQ(Value(mainLines, name), value) << name;
+  }
+  EXPECT_EQ(Value(mainLines, names::kProcess), "notepad.exe");
+  EXPECT_EQ(Value(mainLines, names::kProcessId), Decimal(notepad.Id()));
+  EXPECT_EQ(Value(mainLines, names::kClassNN), "n/a");
+
+  const auto editLines = PropertiesLines(windows, FromHwnd(edit));
+  for (const auto& [name, value] : DirectLines(edit)) {
+    EXPECT_EQ(Value(editLines, name), value) << name;
+  }
+  EXPECT_EQ(Value(editLines, names::kClassNN), "Edit1");
+  EXPECT_EQ(Value(editLines, names::kParent), Decimal(HandleToLong(main)) + " (Notepad)");
+  wchar_t style[16];
+  std::swprintf(style, 16, L"0x%08X (", static_cast<unsigned>(::GetWindowLongW(edit, GWL_STYLE)));
+  const std::string styleLine = Value(editLines, names::kStyle).value_or("");
+  EXPECT_TRUE(styleLine.starts_with(FromWide(style) + "WS_CHILD | WS_VISIBLE")) << styleLine;
+}
+
+// The other process's window, which answers no message while the test runs.
+TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit) {
+  support::ChildProcess peer;
+  ASSERT_TRUE(peer.Start(support::ThisProgram(),
+                         L"--hung-window " + std::to_wstring(::GetCurrentProcessId())));
+  const HWND hung = WaitForWindow([&]() -> HWND {
+    const auto found = support::TopLevelWindows(peer.Id(), kHungClass);
+    return found.empty() ? nullptr : found.front();
+  });
+  ASSERT_NE(hung, nullptr);
+  // It does not answer.
+  DWORD_PTR result = 0;
+  ASSERT_EQ(::SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0);
+
+  Win32WindowSystem windows;
+  const auto start = Clock::now();
+  const auto lines = PropertiesLines(windows, FromHwnd(hung));
+  const auto took = Clock::now() - start;
+  const double ms = std::chrono::duration<double, std::milli>(took).count();
+  std::printf("the hung window's lines took %.1f ms\n", ms);
+  EXPECT_LT(took, std::chrono::milliseconds(200)) << ms << " ms";
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+  EXPECT_EQ(Value(lines, names::kProcessId), Decimal(peer.Id()));
+  EXPECT_EQ(Value(lines, names::kProcess), support::ThisProgram().filename().string());
+  EXPECT_EQ(lines.size(), names::kPropertyNames.size() - 1);
+}
+
+// The peer again, in a process whose security lets no one else open it, as a protected or
+// elevated program's does.
+class LockedPeer {
+ public:
+  LockedPeer() {
+    SECURITY_DESCRIPTOR security{};
+    ACL grantsNothing{};
+    ::InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+    ::InitializeAcl(&grantsNothing, sizeof(grantsNothing), ACL_REVISION);
+    ::SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), &security, FALSE};
+    const std::wstring program = support::ThisProgram().wstring();
+    std::wstring commandLine =
+        L"\"" + program + L"\" --hung-window " + std::to_wstring(::GetCurrentProcessId());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION created{};
+    if (::CreateProcessW(program.c_str(), commandLine.data(), &attributes, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startup, &created)) {
+      // The creator's own handle has every right, whatever the security says.
+      process_.reset(created.hProcess);
+      ::CloseHandle(created.hThread);
+      id_ = created.dwProcessId;
+    }
+  }
+  ~LockedPeer() {
+    if (process_ != nullptr) {
+      ::TerminateProcess(process_.get(), 1);
+      ::WaitForSingleObject(process_.get(), 10'000);
+    }
+  }
+  LockedPeer(const LockedPeer&) = delete;
+  LockedPeer& operator=(const LockedPeer&) = delete;
+
+  DWORD Id() const { return id_; }
+
+ private:
+  support::UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+TEST(PropertiesHungPeerTest, AProcessThatCannotBeOpenedIsSaidSoAndItsIdsStay) {
+  const LockedPeer peer;
+  ASSERT_NE(peer.Id(), 0u) << ::GetLastError();
+  const HWND window = WaitForWindow([&]() -> HWND {
+    const auto found = support::TopLevelWindows(peer.Id(), kHungClass);
+    return found.empty() ? nullptr : found.front();
+  });
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, peer.Id()), nullptr);
+  ASSERT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  Win32WindowSystem windows;
+  const auto lines = PropertiesLines(windows, FromHwnd(window));
+  EXPECT_EQ(Value(lines, names::kProcess), "access denied");
+  EXPECT_EQ(Value(lines, names::kProcessPath), "access denied");
+  DWORD processId = 0;
+  const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
+  EXPECT_EQ(Value(lines, names::kProcessId), Decimal(processId));
+  EXPECT_EQ(Value(lines, names::kThreadId), Decimal(threadId));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+}
+
+// A frame of the test's own class ApplicationFrameWindow: its app is the process of the
+// CoreWindow inside, here another one.
+TEST(PropertiesAppFrameTest, AStoreAppFrameNamesTheProcessOfItsCoreWindow) {
+  const support::RegisteredClass frameClass(kFrameClass);
+  ASSERT_TRUE(frameClass.Registered());
+  const OwnedWindow frame(
+      ::CreateWindowExW(0, kFrameClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 300,
+                        200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  ASSERT_NE(frame.get(), nullptr);
+  Win32WindowSystem windows;
+  EXPECT_EQ(Value(PropertiesLines(windows, FromHwnd(frame.get())), names::kAppProcess),
+            "none (no app window in the frame)");
+
+  support::ChildProcess app;
+  ASSERT_TRUE(app.Start(support::ThisProgram(),
+                        L"--app-window " + std::to_wstring(HandleToLong(frame.get())) + L" " +
+                            std::to_wstring(::GetCurrentProcessId())));
+  const HWND core = WaitForWindow(
+      [&] { return ::FindWindowExW(frame.get(), nullptr, kCoreWindowClass, nullptr); });
+  ASSERT_NE(core, nullptr);
+  DWORD coreProcess = 0;
+  ::GetWindowThreadProcessId(core, &coreProcess);
+  ASSERT_EQ(coreProcess, app.Id());
+
+  const auto lines = PropertiesLines(windows, FromHwnd(frame.get()));
+  const std::string program = support::ThisProgram().filename().string();
+  EXPECT_EQ(Value(lines, names::kProcessId), Decimal(::GetCurrentProcessId()));
+  EXPECT_EQ(Value(lines, names::kAppProcess), program + " (" + Decimal(app.Id()) + ")");
+  // Ended before the frame goes, so the frame's thread is not left waiting on it.
+  app.Terminate();
+}
+
+// The other process of the tests above: a window, then no message answered until the test
+// that started it ends.
+int RunHungPeer(DWORD testProcessId) {
+  const support::RegisteredClass windowClass(kHungClass);
+  const HWND window =
+      ::CreateWindowExW(0, kHungClass, kHungTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                        100, 300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return 1;
+  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
+  if (test != nullptr) {
+    ::WaitForSingleObject(test, INFINITE);
+    ::CloseHandle(test);
+  }
+  ::DestroyWindow(window);
+  return 0;
+}
+
+// The app inside a Store app's frame, as another process: a child window of the frame's,
+// answering its messages until the test that started it ends.
+int RunAppWindow(HWND frame, DWORD testProcessId) {
+  const support::RegisteredClass windowClass{std::wstring(kCoreWindowClass)};
+  const HWND window =
+      ::CreateWindowExW(0, kCoreWindowClass, L"app", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame,
+                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  if (window == nullptr) return 1;
+  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
+  if (test == nullptr) return 1;
+  while (::MsgWaitForMultipleObjects(1, &test, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    support::PumpMessages();
+  }
+  ::CloseHandle(test);
+  return 0;
+}
+
+}  // namespace
+}  // namespace vantrel
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--hung-window") {
+    return vantrel::RunHungPeer(static_cast<DWORD>(std::stoul(argv[2])));
+  }
+  if (argc == 4 && std::string_view(argv[1]) == "--app-window") {
+    return vantrel::RunAppWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(argv[2]))),
+                                 static_cast<DWORD>(std::stoul(argv[3])));
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  vantrel::support::BecomeDpiAware();
+  return RUN_ALL_TESTS();
+}
