@@ -370,6 +370,21 @@ TEST(PropertiesNotepadTest, NotepadAndItsEditControlAgreeWithUser32) {
   ASSERT_NE(main, nullptr);
   const HWND edit = WaitForWindow([&] { return ::FindWindowExW(main, nullptr, L"Edit", nullptr); });
   ASSERT_NE(edit, nullptr);
+  // Notepad may still be laying itself out just after it starts: the places are compared
+  // once the edit control's has stayed the same for a while.
+  RECT last{};
+  auto since = Clock::now();
+  ASSERT_TRUE(support::PumpUntil(
+      [&] {
+        RECT now{};
+        ::GetWindowRect(edit, &now);
+        if (!::EqualRect(&now, &last)) {
+          last = now;
+          since = Clock::now();
+        }
+        return Clock::now() - since >= std::chrono::milliseconds(300);
+      },
+      Clock::now() + std::chrono::seconds(10)));
 
   Win32WindowSystem windows;
   const auto mainLines = PropertiesLines(windows, FromHwnd(main));

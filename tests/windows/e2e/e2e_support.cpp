@@ -413,13 +413,18 @@ std::string VantrelProcess::Label(int index) const {
   // A paused inspector reports nothing new; its window is then all there is to see.
   const bool tracking = Title().find("(PAUSED)") == std::string::npos;
   const std::string ownReport = std::string(inspector::kHandlePrefix) + HandleNumber(main_);
-  if (WaitUntil([&] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        const bool moving = !GetGUIThreadInfo(guiThreadId_, &info) ||
-                            (info.flags & GUI_INMOVESIZE) != 0 || info.hwndCapture != nullptr;
-        return GetForegroundWindow() == main_ && !moving && (!tracking || Label(0) == ownReport);
-      })) {
+  // Held for a while, as the activation of another program's window that started just
+  // before may still arrive and take the keyboard (see OpenHandleDialogForTyping).
+  if (WaitUntilSteady(
+          [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            const bool moving = !GetGUIThreadInfo(guiThreadId_, &info) ||
+                                (info.flags & GUI_INMOVESIZE) != 0 || info.hwndCapture != nullptr;
+            return GetForegroundWindow() == main_ && !moving &&
+                   (!tracking || Label(0) == ownReport);
+          },
+          kSettle)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()

@@ -75,15 +75,17 @@ bool WaitUntil(Condition done, Milliseconds timeout = kReactTimeout) {
 template <typename Condition>
 bool WaitUntilSteady(Condition done, Milliseconds steady, Milliseconds timeout = kReactTimeout) {
   const auto deadline = Clock::now() + timeout;
-  std::optional<Clock::time_point> since;
+  bool holding = false;
+  Clock::time_point since = Clock::now();
   return support::PumpUntil(
       [&] {
         if (!done()) {
-          since.reset();
+          holding = false;
           return false;
         }
-        if (!since) since = Clock::now();
-        return Clock::now() - *since >= steady;
+        if (!holding) since = Clock::now();
+        holding = true;
+        return Clock::now() - since >= steady;
       },
       deadline);
 }

@@ -58,20 +58,6 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The clipboard's Unicode text as UTF-8; empty when it holds none or cannot be opened.
-std::string ClipboardText() {
-  if (OpenClipboard(nullptr) == FALSE) return {};
-  std::string text;
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = FromWide(units);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 void EmptyTheClipboard() {
   if (OpenClipboard(nullptr) == FALSE) return;
   EmptyClipboard();
@@ -211,7 +197,13 @@ class PropertiesTest : public ::testing::Test {
       return nullptr;
     }
     PressKey(VK_RETURN, {VK_MENU});
-    return WaitForTopLevel(app.ProcessId(), kPropertiesClass);
+    const HWND properties = WaitForTopLevel(app.ProcessId(), kPropertiesClass);
+    // Keys typed into it come once its activation has settled (see WaitUntilSteady's use
+    // for the handle dialog): a Ctrl pressed before then may be dropped under Wine.
+    if (properties != nullptr) {
+      WaitUntilSteady([&] { return GetForegroundWindow() == properties; }, kSettle);
+    }
+    return properties;
   }
 
   static std::string ShownText(HWND properties) { return ChildText(properties, kTextId); }
