@@ -118,6 +118,11 @@ const std::wstring kInspectorClass = ToWide(inspector::kInspectorWindowClass);
 const Subject kVantrel{"vantrel", L"vantrel.exe", kInspectorClass, true};
 const Subject kFloor{"floor", L"vantrel_floor.exe", kFloorWindowClass, true};
 const Subject kBareTick{"bare tick", L"vantrel_bare_tick.exe", kBareTickWindowClass, false};
+// An earlier build of the inspector, when one is beside this program
+// (scripts/bench-previous.sh puts it there): this build is measured against it too.
+const Subject kPrevious{"previous", L"vantrel_previous.exe", kInspectorClass, true};
+// How far from the earlier build's figures this one may stand before it counts as changed.
+constexpr double kPreviousTarget = 1.10;
 
 // One run of a subject: started, its window found; asked to exit when the object goes,
 // and ended if it does not.
@@ -379,27 +384,33 @@ void CompareCpu(const char* what, const Subject& measured, const Subject& agains
   std::printf("  %-10s %s\n", "by round", List(ratios, "%.2fx").c_str());
 }
 
-void CompareStarts() {
-  std::vector<double> vantrel;
-  std::vector<double> floor;
+void CompareStarts(const Subject& measured, const Subject& against, double target) {
+  std::vector<double> first;
+  std::vector<double> second;
   for (int i = 0; i < kStarts; ++i) {
-    const bool vantrelFirst = i % 2 == 0;
+    const bool measuredFirst = i % 2 == 0;
     for (int turn = 0; turn < 2; ++turn) {
-      const bool isVantrel = (turn == 0) == vantrelFirst;
-      const Run run(isVantrel ? kVantrel : kFloor);
-      (isVantrel ? vantrel : floor).push_back(run.ShownMs());
+      const bool isMeasured = (turn == 0) == measuredFirst;
+      const Run run(isMeasured ? measured : against);
+      (isMeasured ? first : second).push_back(run.ShownMs());
     }
   }
   std::printf("start, CreateProcess to first visible window (median of %d, alternating)\n",
               kStarts);
-  std::printf("  %-10s %8.1f ms  (%s)\n", kVantrel.name, Median(vantrel),
-              List(vantrel, "%.0f").c_str());
-  std::printf("  %-10s %8.1f ms  (%s)\n", kFloor.name, Median(floor), List(floor, "%.0f").c_str());
-  PrintRatio(Median(vantrel) / Median(floor), kStartTarget);
+  std::printf("  %-10s %8.1f ms  (%s)\n", measured.name, Median(first),
+              List(first, "%.0f").c_str());
+  std::printf("  %-10s %8.1f ms  (%s)\n", against.name, Median(second),
+              List(second, "%.0f").c_str());
+  PrintRatio(Median(first) / Median(second), target);
+}
+
+bool Beside(const Subject& subject) {
+  return std::filesystem::exists(support::ProgramBeside(subject.file));
 }
 
 void PrintSizes() {
-  for (const Subject* subject : {&kVantrel, &kFloor}) {
+  for (const Subject* subject : {&kVantrel, &kFloor, &kPrevious}) {
+    if (!Beside(*subject)) continue;
     const auto bytes = std::filesystem::file_size(support::ProgramBeside(subject->file));
     std::printf("size on disk: %-10s %10llu bytes\n", subject->name,
                 static_cast<unsigned long long>(bytes));
@@ -430,12 +441,20 @@ int Main() {
   std::printf("Side by side%s: vantrel.exe, the floor program and the bare tick\n",
               support::UnderWine() ? " under Wine" : "");
   PrintSizes();
-  CompareStarts();
+  CompareStarts(kVantrel, kFloor, kStartTarget);
   CompareCpu("still cursor over one window, against the bare tick", kVantrel, kBareTick, stage,
              false, kStillTarget, server);
   CompareCpu("moving cursor, a new window every tick, against the floor", kVantrel, kFloor, stage,
              true, kMovingTarget, server);
   PrintMemory(stage);
+  if (Beside(kPrevious)) {
+    std::printf("\nAgainst the previous build (vantrel_previous.exe), in the same run\n");
+    CompareStarts(kVantrel, kPrevious, kPreviousTarget);
+    CompareCpu("still cursor over one window, against the previous build", kVantrel, kPrevious,
+               stage, false, kPreviousTarget, server);
+    CompareCpu("moving cursor, a new window every tick, against the previous build", kVantrel,
+               kPrevious, stage, true, kPreviousTarget, server);
+  }
   std::fflush(stdout);
   return 0;
 }
