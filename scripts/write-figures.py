@@ -114,9 +114,10 @@ def main():
             print(f"write-figures: {problem}", file=sys.stderr)
         return 1
 
+    machine = (f"The machine: {run['cores']} cores of {run['cpu']}, {run['memory']} of "
+               f"memory")
     when = (f"on {run['date']} at commit {run['commit']}, Debian {run['debian']}, "
-            f"{wine.group(1)}, Xvfb {screen.group(1)} at 96 dpi, release builds. The machine: "
-            f"{run['cores']} cores of {run['cpu']}, {run['memory']} of memory")
+            f"{wine.group(1)}, Xvfb {screen.group(1)} at 96 dpi")
     rows = [
         ("native: one tick on the window on show", f"{float(tick.group(1)):.0f} ns", "—"),
         ("(a) tick, against its two bare calls", *a),
@@ -138,9 +139,10 @@ def main():
     def wrap(text):
         return textwrap.fill(text, width=92, break_long_words=False, break_on_hyphens=False)
     bench_block = "\n".join([
-        wrap(f"One run {when}; load average (1 min) {run['load_start']} at the start of the run "
-             f"and {run['load_end']} at its end. `scripts/bench-docs.sh` took {run['seconds']} s "
-             f"in all (the soak below included)."),
+        wrap(f"One run {when}, release builds. {machine}; load average (1 min) "
+             f"{run['load_start']} at the start of the run and {run['load_end']} at its end. "
+             f"`scripts/bench-docs.sh` took {run['seconds']} s in all (the soak below "
+             f"included)."),
         "",
         *table,
         "",
@@ -156,8 +158,8 @@ def main():
         "```",
     ])
     soak_block = "\n".join([
-        wrap(f"One run {when}, in the same run of `scripts/bench-docs.sh` (the mingw preset's "
-             f"build), printed:"),
+        wrap(f"One run {when}, in the same run of `scripts/bench-docs.sh` as the figures above "
+             f"(the `mingw` preset's build), printed:"),
         "",
         "```",
         soak_text,
