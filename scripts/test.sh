@@ -5,7 +5,8 @@
 # package is reproducible, runs the Windows-side tests under Wine on a private display (once
 # at 96 dpi, the DPI-sensitive ones again at 120 and 144 dpi; the clang build's too, but for
 # the soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
-# build/logs/.
+# build/logs/. On fewer than four cores clang-tidy runs after the Windows tests, not beside
+# the builds (see few_cores below).
 #
 #   --quick               everything but the soak test, the fuzzers and clang-tidy over the
 #                         Win32 code (an edit-test loop)
