@@ -57,20 +57,23 @@ refused url-slash "$repo" "not a plain https address" VANTREL_PROJECT_URL=https:
 refused url-no-page "$repo" "not a plain https address" VANTREL_PROJECT_URL=https://git.vantrel.test
 refused url-quote "$repo" "not a plain https address" 'VANTREL_PROJECT_URL=https://git.vantrel.test/a"b'
 
-# A copy of the files package.sh reads before building, with FILE replaced by stdin. Its
-# setup.sh does nothing: the real one ran above (and would install the workflow validator
-# into the copy).
+changelog() {
+  printf '# Changelog\n\n## [Unreleased]\n\n%s\n\n## [1.0.0] - 2026-12-22\n\n- The first.\n' "$1"
+}
+# A copy of the files package.sh reads before building, with FILE replaced by stdin; its
+# CHANGELOG, unless replaced, one package.sh takes. Its setup.sh does nothing: the real one
+# ran above (and would install the workflow validator into the copy).
 tree_with() {
   local name=$1 file=$2 tree="$work/tree-$1"
   mkdir -p "$tree/scripts"
   cp "$repo/scripts/package.sh" "$repo/scripts/release-readme.py" "$tree/scripts/"
   printf '#!/usr/bin/env bash\n' >"$tree/scripts/setup.sh"
-  cp "$repo/CMakeLists.txt" "$repo/CHANGELOG.md" "$repo/README.md" "$tree/"
+  cp "$repo/CMakeLists.txt" "$repo/README.md" "$tree/"
+  changelog "## [$version] - 2026-12-26
+
+- Released." >"$tree/CHANGELOG.md"
   cat >"$tree/$file"
   echo "$tree"
-}
-changelog() {
-  printf '# Changelog\n\n## [Unreleased]\n\n%s\n\n## [1.0.0] - 2026-12-22\n\n- The first.\n' "$1"
 }
 # The fixtures are written for this version; the real CHANGELOG must pass (below).
 refused unreleased-entries \
@@ -112,9 +115,25 @@ refused readme-reference-link \
   "$({ cat "$repo/README.md"; echo "[docs]: docs/building.md"; } |
     tree_with readme-reference-link README.md)" "cannot be made fit for the zip"
 
+# Between releases CHANGELOG.md holds entries under "Unreleased" (or the version has just
+# been bumped), and package.sh refuses it, as the fixtures above show. The builds below are
+# then made with a copy of it as the maintainer will cut it: the entries under a dated
+# section of the version.
+changelog="$repo/CHANGELOG.md"
+if ! VANTREL_CONTACT_ADDRESS="$address" VANTREL_PROJECT_URL="$url" \
+  bash "$repo/scripts/package.sh" --check >"$work/check.log" 2>&1; then
+  grep -q "CHANGELOG.md" "$work/check.log" ||
+    fail "package.sh --check refuses this tree: $(cat "$work/check.log")"
+  changelog="$work/CHANGELOG-cut.md"
+  sed "s/^## \[Unreleased\]\$/&\n\n## [$version] - $(date -u +%F)/" "$repo/CHANGELOG.md" \
+    >"$changelog"
+  echo "check-package: CHANGELOG.md is not cut for $version (package.sh refuses it:" \
+    "$(grep -m 1 "^package:" "$work/check.log")); packaging a copy with its release cut"
+fi
+
 pids=()
 for run in 1 2; do
-  VANTREL_CONTACT_ADDRESS="$address" VANTREL_PROJECT_URL="$url" \
+  VANTREL_CONTACT_ADDRESS="$address" VANTREL_PROJECT_URL="$url" VANTREL_CHANGELOG="$changelog" \
     VANTREL_PACKAGE_BUILD="$work/build-$run" VANTREL_PACKAGE_OUT="$work/dist-$run" \
     bash "$repo/scripts/package.sh" >"$work/run-$run.out" 2>"$work/run-$run.log" &
   pids+=($!)
@@ -147,9 +166,10 @@ unpacked="$work/unpacked"
 mkdir -p "$unpacked"
 unzip -q "$zip_1" -d "$unpacked"
 cmp "$unpacked/vantrel.exe" "$work/build-1/bin/vantrel.exe" || fail "the zip's vantrel.exe is stale"
-for doc in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md; do
+for doc in LICENSE THIRD-PARTY-NOTICES.txt; do
   cmp "$unpacked/$doc" "$repo/$doc" || fail "the zip's $doc differs from the repository's"
 done
+cmp "$unpacked/CHANGELOG.md" "$changelog" || fail "the zip's CHANGELOG.md is not $changelog"
 python3 "$repo/scripts/release-readme.py" "$url" "$version" <"$repo/README.md" |
   cmp - "$unpacked/README.md" || fail "the zip's README.md is not the README made for it"
 

@@ -21,6 +21,9 @@
 #   VANTREL_PROJECT_URL      the project's GitHub page, https://github.com/OWNER/REPO (or a
 #                            host that lays out releases and files the same way): the zip's
 #                            README links there, the manifests download from its releases
+#   VANTREL_CHANGELOG      the CHANGELOG to check and pack (default CHANGELOG.md; the package
+#                          check gives a copy with the release cut when the real one is
+#                          between releases)
 #   VANTREL_PACKAGE_BUILD  build folder (default build/package)
 #   VANTREL_PACKAGE_OUT    where the zip, SHA256SUMS and the manifests go (default build/dist)
 set -euo pipefail
@@ -81,7 +84,8 @@ site="${BASH_REMATCH[1]}"
 version="$(sed -n 's/^project(Vantrel VERSION \([0-9.]*\) .*/\1/p' "$repo/CMakeLists.txt")"
 [[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
   fail "CMakeLists.txt names no version in its project() line: '$version'"
-changelog="$repo/CHANGELOG.md"
+changelog="$(realpath -m "${VANTREL_CHANGELOG:-$repo/CHANGELOG.md}")"
+[[ -f "$changelog" ]] || fail "there is no CHANGELOG at $changelog"
 heading="$(grep -E "^## \[${version//./\\.}\]" "$changelog" | head -n 1 || true)"
 [[ -n "$heading" ]] ||
   fail "CHANGELOG.md has no section for $version (## [$version] - YYYY-MM-DD)"
@@ -158,9 +162,8 @@ rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/bin/vantrel.exe" "$stage/"
 printf '%s\n' "$readme" >"$stage/README.md"
-for doc in LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md; do
-  cp "$repo/$doc" "$stage/"
-done
+cp "$repo/LICENSE" "$repo/THIRD-PARTY-NOTICES.txt" "$stage/"
+cp "$changelog" "$stage/CHANGELOG.md"
 chmod 0644 "$stage"/*
 touch -d "@$epoch" "$stage"/*
 
