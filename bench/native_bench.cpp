@@ -35,6 +35,7 @@ class Inspector {
     desktop.Show(form, nullptr);
     windows.SetCursor({600, 450});
   }
+  ~Inspector() = default;
   Inspector(const Inspector&) = delete;
   Inspector& operator=(const Inspector&) = delete;
 
@@ -85,13 +86,13 @@ void BM_TickOnUnchangedWindow(benchmark::State& state) {
   Inspector inspector;
   inspector.MakeChain(4, "Tracked", 0);
   inspector.form.Timer1.Fire();  // the first tick reports the window
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     inspector.form.Timer1.SetTag(kTagAfterRefresh);
     inspector.windows.ClearLog();
     for (int i = 0; i < kTicksBeforeRefresh; ++i) inspector.form.Timer1.Fire();
   }
   // The log holds the last run of ticks: cursor and hit test only, each tick.
-  if (inspector.windows.QueryCount() != 2 * kTicksBeforeRefresh ||
+  if (inspector.windows.QueryCount() != 2 * std::size_t{kTicksBeforeRefresh} ||
       inspector.windows.Count(Call::GetCursorPos) != kTicksBeforeRefresh) {
     state.SkipWithError("a tick did more than follow the mouse");
   }
@@ -107,7 +108,7 @@ void BM_TickCycleOnUnchangedWindow(benchmark::State& state) {
   inspector.form.Timer1.Fire();
   inspector.form.Timer1.SetTag(kTagBeforeCycle);
   inspector.windows.ClearLog();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     for (int i = 0; i < kTicksPerCycle; ++i) inspector.form.Timer1.Fire();
     inspector.windows.ClearLog();
   }
@@ -126,7 +127,7 @@ void BM_FullReportUnchanged(benchmark::State& state) {
   inspector.TickAllParentLevels();
   inspector.form.LoadHandle(leaf);
   const auto before = inspector.Captions();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     inspector.form.LoadHandle(leaf);
     inspector.windows.ClearLog();
   }
@@ -155,7 +156,7 @@ void BM_FullReportAllChanged(benchmark::State& state) {
   }
   std::array<WindowHandle, 2> leaves{first, second};
   std::size_t next = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     inspector.form.LoadHandle(leaves[next]);
     next ^= 1;
     inspector.windows.ClearLog();

@@ -2,11 +2,16 @@
 # Checks every #include of our own files against the "may include" table in
 # docs/architecture.md, which is the one statement of the layering: this script reads the
 # table, it keeps no copy of it. Prints each forbidden include as FILE:LINE and exits
-# non-zero on any, on an include of ours it cannot find, on a C++ file in no folder of the
-# table, and when it finds no table, no rows or no includes (checking nothing must not pass).
+# non-zero on any, on an include of ours it cannot find, on a C or C++ file (every suffix:
+# .c .cc .cpp .cxx .h .hh .hpp .hxx .inl) in no folder of the table, and when it finds no
+# table, no rows or no includes (checking nothing must not pass).
+#
+#   scripts/check-layering.sh [ROOT]   ROOT: the git work tree to check (default: this one)
 #
 # The rules, as the document states them:
-# - a file belongs to the deepest folder of the table that contains it;
+# - a file belongs to the folder of the table that is its own directory; a row covers the
+#   folders below its own only when its folder cell says "and its subfolders", and then a
+#   file there belongs to the nearest such row above it (a deeper row of its own wins);
 # - it may include the files of its own folder, of the folders its row names in backticks
 #   under "may include", and of the other folders in its row (they are one library);
 #   a cell that begins with "anything" allows every folder;
@@ -18,8 +23,9 @@
 # ours when it names a file of the repository from its root.
 set -euo pipefail
 
-repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+repo="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)"
 cd "$repo"
+suffixes=('*.c' '*.cc' '*.cpp' '*.cxx' '*.h' '*.hh' '*.hpp' '*.hxx' '*.inl')
 doc=docs/architecture.md
 
 [[ -f "$doc" ]] || {
@@ -33,8 +39,8 @@ git ls-files --cached --others --exclude-standard >"$lists/files" || {
   echo "layering: git cannot list the files" >&2
   exit 1
 }
-git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' >"$lists/sources"
-git grep --untracked -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' -- '*.cpp' '*.h' \
+git ls-files --cached --others --exclude-standard -- "${suffixes[@]}" >"$lists/sources"
+git grep --untracked -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' -- "${suffixes[@]}" \
   >"$lists/includes" || {
   echo "layering: git finds no #include in the C++ files" >&2
   exit 1
@@ -81,12 +87,23 @@ function normal(path,    parts, n, i, out, depth, kept) {
   for (i = 1; i <= depth; i++) out = out (i > 1 ? "/" : "") kept[i]
   return out
 }
-# The folder of the table a file belongs to: the deepest one that contains it.
+# The folder of the table a file belongs to: the row of its own folder, or the nearest row
+# above that covers its subfolders; "" when there is none.
 function owner(path,    dir) {
   dir = directory(path)
+  if (dir in row) return dir
   while (dir != "") {
-    if (dir in row) return dir
     sub(/[^\/]*\/$/, "", dir)
+    if ((dir in row) && below[row[dir]]) return dir
+  }
+  return ""
+}
+# The nearest folder of the table above the directory of PATH (whose row does not cover it).
+function parentRow(path,    dir) {
+  dir = directory(path)
+  while (dir != "") {
+    sub(/[^\/]*\/$/, "", dir)
+    if (dir in row) return dir
   }
   return ""
 }
@@ -123,6 +140,7 @@ BEGIN {
     split(line, cells, "|")
     ++rows
     folders = names(cells[folderColumn])
+    below[rows] = (cells[folderColumn] ~ /and its subfolders/)
     if (folders == "") fail(doc ":" docLine ": a row of the layering table names no folder")
     m = split(folders, list, " ")
     for (i = 1; i <= m; i++) {
@@ -144,8 +162,12 @@ BEGIN {
   for (name in named)
     if (!(name in row)) fail(doc ":" named[name] ": `" name "` is not a folder of the table")
 
-  while ((getline line < (lists "/sources")) > 0)
-    if (owner(line) == "") fail(line ": in no folder of the table in " doc)
+  while ((getline line < (lists "/sources")) > 0) {
+    if (owner(line) != "") continue
+    if (parentRow(line) == "") fail(line ": in no folder of the table in " doc)
+    else fail(line ": " directory(line) " has no row of its own in the table in " doc \
+              " (the row of " parentRow(line) " does not say \"and its subfolders\")")
+  }
 
   checked = 0
   while ((getline entry < (lists "/includes")) > 0) {

@@ -2,15 +2,21 @@
 # Checks that the release package is reproducible and complete: runs scripts/package.sh twice
 # at once, each from an empty build folder of its own (different paths, separate compilers),
 # and requires byte-identical zips holding exactly the files a user needs, in their order,
-# with a SHA256SUMS that matches. It also checks that package.sh refuses to package without
-# a real contact address, and that the address it is given is the one the .exe carries.
+# with a SHA256SUMS that matches, a README without links into the source tree, and winget
+# and Scoop manifests of the zip (scripts/check-release-files.py). It also checks that
+# package.sh refuses to package without a real contact address and project URL, or with a
+# CHANGELOG or README that does not fit the version, and that the address it is given is
+# the one the .exe carries.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$repo/build/package-check"
 expected=(vantrel.exe README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md)
-# An address of the domain reserved for tests: a real one, as far as package.sh can tell.
+# An address and a site of the domain reserved for tests: real ones, as far as package.sh
+# can tell.
 address="release-check@vantrel.test"
+url="https://git.vantrel.test/vantrel/vantrel"
+version="$(sed -n 's/^project(Vantrel VERSION \([0-9.]*\) .*/\1/p' "$repo/CMakeLists.txt")"
 
 fail() {
   echo "check-package: $*" >&2
@@ -22,30 +28,112 @@ bash "$repo/scripts/setup.sh" || fail "setup failed"
 rm -rf "$work"
 mkdir -p "$work"
 
-# No address, or a placeholder one: refused, with a message that names the setting, before
-# anything is built.
+# Refusals, each with a message that names what is wrong, before anything is built. TREE is
+# the repository, or a copy of what package.sh reads before it builds with one file changed.
 refused() {
-  local name=$1 want=$2
-  shift 2
+  local name=$1 tree=$2 want=$3
+  shift 3
   local at="$work/refused-$name"
-  if env "$@" VANTREL_PACKAGE_BUILD="$at" VANTREL_PACKAGE_OUT="$at" \
-    bash "$repo/scripts/package.sh" >"$at.out" 2>"$at.log"; then
+  if VANTREL_CONTACT_ADDRESS="$address" VANTREL_PROJECT_URL="$url" env "$@" \
+    VANTREL_PACKAGE_BUILD="$at" VANTREL_PACKAGE_OUT="$at" \
+    bash "$tree/scripts/package.sh" >"$at.out" 2>"$at.log"; then
     fail "package.sh packaged with $name"
   fi
   grep -q "$want" "$at.log" ||
     fail "package.sh refused $name without saying '$want': $(cat "$at.log")"
   [[ ! -e "$at" ]] || fail "package.sh started building with $name"
 }
-refused no-address "set VANTREL_CONTACT_ADDRESS" -u VANTREL_CONTACT_ADDRESS
-refused empty-address "set VANTREL_CONTACT_ADDRESS" VANTREL_CONTACT_ADDRESS=
-refused placeholder "placeholder" VANTREL_CONTACT_ADDRESS=inspector@vantrel.example.com
-refused example-org "placeholder" VANTREL_CONTACT_ADDRESS=someone@EXAMPLE.org
-refused example-net "placeholder" VANTREL_CONTACT_ADDRESS=someone@mail.example.net
-refused quote "not a plain e-mail address" 'VANTREL_CONTACT_ADDRESS=a"b@vantrel.test'
+refused no-address "$repo" "set VANTREL_CONTACT_ADDRESS" -u VANTREL_CONTACT_ADDRESS
+refused empty-address "$repo" "set VANTREL_CONTACT_ADDRESS" VANTREL_CONTACT_ADDRESS=
+refused placeholder "$repo" "placeholder" VANTREL_CONTACT_ADDRESS=inspector@vantrel.example.com
+refused example-org "$repo" "placeholder" VANTREL_CONTACT_ADDRESS=someone@EXAMPLE.org
+refused example-net "$repo" "placeholder" VANTREL_CONTACT_ADDRESS=someone@mail.example.net
+refused quote "$repo" "not a plain e-mail address" 'VANTREL_CONTACT_ADDRESS=a"b@vantrel.test'
+refused no-url "$repo" "set VANTREL_PROJECT_URL" -u VANTREL_PROJECT_URL
+refused empty-url "$repo" "set VANTREL_PROJECT_URL" VANTREL_PROJECT_URL=
+refused url-placeholder "$repo" "placeholder site" VANTREL_PROJECT_URL=https://github.example.com/o/r
+refused url-http "$repo" "not a plain https address" VANTREL_PROJECT_URL=http://git.vantrel.test/v
+refused url-slash "$repo" "not a plain https address" VANTREL_PROJECT_URL=https://git.vantrel.test/v/
+refused url-no-page "$repo" "not a plain https address" VANTREL_PROJECT_URL=https://git.vantrel.test
+refused url-quote "$repo" "not a plain https address" 'VANTREL_PROJECT_URL=https://git.vantrel.test/a"b'
+
+changelog() {
+  printf '# Changelog\n\n## [Unreleased]\n\n%s\n\n## [1.0.0] - 2026-12-22\n\n- The first.\n' "$1"
+}
+# A copy of the files package.sh reads before building, with FILE replaced by stdin; its
+# CHANGELOG, unless replaced, one package.sh takes. Its setup.sh does nothing: the real one
+# ran above (and would install the workflow validator into the copy).
+tree_with() {
+  local name=$1 file=$2 tree="$work/tree-$1"
+  mkdir -p "$tree/scripts"
+  cp "$repo/scripts/package.sh" "$repo/scripts/release-readme.py" "$tree/scripts/"
+  printf '#!/usr/bin/env bash\n' >"$tree/scripts/setup.sh"
+  cp "$repo/CMakeLists.txt" "$repo/README.md" "$tree/"
+  changelog "## [$version] - 2026-12-26
+
+- Released." >"$tree/CHANGELOG.md"
+  cat >"$tree/$file"
+  echo "$tree"
+}
+# The fixtures are written for this version; the real CHANGELOG must pass (below).
+refused unreleased-entries \
+  "$(changelog "- Not yet released.
+
+## [$version] - 2026-12-26
+
+- Released." | tree_with unreleased-entries CHANGELOG.md)" "entries under Unreleased"
+refused unreleased-heading \
+  "$(changelog "### Added
+
+## [$version] - 2026-12-26
+
+- Released." | tree_with unreleased-heading CHANGELOG.md)" "entries under Unreleased"
+refused no-section \
+  "$(changelog "" | tree_with no-section CHANGELOG.md)" "no section for $version"
+refused undated \
+  "$(changelog "## [$version]
+
+- Released." | tree_with undated CHANGELOG.md)" "is not dated"
+refused date-to-come \
+  "$(changelog "## [$version] - soon
+
+- Released." | tree_with date-to-come CHANGELOG.md)" "is not dated"
+refused no-such-date \
+  "$(changelog "## [$version] - 2026-13-40
+
+- Released." | tree_with no-such-date CHANGELOG.md)" "is not dated"
+refused readme-old-zip \
+  "$(sed 's/vantrel-[0-9.]*-win-x64\.zip/vantrel-1.0.0-win-x64.zip/' "$repo/README.md" |
+    tree_with readme-old-zip README.md)" "does not name vantrel-$version-win-x64.zip"
+refused readme-two-zips \
+  "$({ cat "$repo/README.md"; echo "Also vantrel-1.0.0-win-x64.zip."; } |
+    tree_with readme-two-zips README.md)" "names another version's zip"
+refused readme-link-out \
+  "$({ cat "$repo/README.md"; echo "[up](../../../elsewhere)"; } |
+    tree_with readme-link-out README.md)" "cannot be made fit for the zip"
+refused readme-reference-link \
+  "$({ cat "$repo/README.md"; echo "[docs]: docs/building.md"; } |
+    tree_with readme-reference-link README.md)" "cannot be made fit for the zip"
+
+# Between releases CHANGELOG.md holds entries under "Unreleased" (or the version has just
+# been bumped), and package.sh refuses it, as the fixtures above show. The builds below are
+# then made with a copy of it as the maintainer will cut it: the entries under a dated
+# section of the version.
+changelog="$repo/CHANGELOG.md"
+if ! VANTREL_CONTACT_ADDRESS="$address" VANTREL_PROJECT_URL="$url" \
+  bash "$repo/scripts/package.sh" --check >"$work/check.log" 2>&1; then
+  grep -q "CHANGELOG.md" "$work/check.log" ||
+    fail "package.sh --check refuses this tree: $(cat "$work/check.log")"
+  changelog="$work/CHANGELOG-cut.md"
+  sed "s/^## \[Unreleased\]\$/&\n\n## [$version] - $(date -u +%F)/" "$repo/CHANGELOG.md" \
+    >"$changelog"
+  echo "check-package: CHANGELOG.md is not cut for $version (package.sh refuses it:" \
+    "$(grep -m 1 "^package:" "$work/check.log")); packaging a copy with its release cut"
+fi
 
 pids=()
 for run in 1 2; do
-  VANTREL_CONTACT_ADDRESS="$address" \
+  VANTREL_CONTACT_ADDRESS="$address" VANTREL_PROJECT_URL="$url" VANTREL_CHANGELOG="$changelog" \
     VANTREL_PACKAGE_BUILD="$work/build-$run" VANTREL_PACKAGE_OUT="$work/dist-$run" \
     bash "$repo/scripts/package.sh" >"$work/run-$run.out" 2>"$work/run-$run.log" &
   pids+=($!)
@@ -62,7 +150,12 @@ zip_2="$(cat "$work/run-2.out")"
 [[ -f "$zip_1" && -f "$zip_2" ]] || fail "a run named no zip: '$zip_1' '$zip_2'"
 [[ "$(basename "$zip_1")" == "$(basename "$zip_2")" ]] || fail "the runs named their zips apart"
 cmp "$zip_1" "$zip_2" || fail "two builds of the same sources gave different zips"
-cmp "$work/dist-1/SHA256SUMS" "$work/dist-2/SHA256SUMS" || fail "SHA256SUMS differ"
+for file in SHA256SUMS vantrel.json winget/Vantrel.Vantrel.yaml \
+  winget/Vantrel.Vantrel.locale.en-US.yaml winget/Vantrel.Vantrel.installer.yaml; do
+  cmp "$work/dist-1/$file" "$work/dist-2/$file" || fail "the runs wrote $file apart"
+done
+[[ "$(basename "$zip_1")" == "vantrel-$version-win-x64.zip" ]] ||
+  fail "the zip is $(basename "$zip_1"), not of version $version"
 (cd "$work/dist-1" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the zip"
 
 mapfile -t names < <(unzip -Z1 "$zip_1")
@@ -73,9 +166,43 @@ unpacked="$work/unpacked"
 mkdir -p "$unpacked"
 unzip -q "$zip_1" -d "$unpacked"
 cmp "$unpacked/vantrel.exe" "$work/build-1/bin/vantrel.exe" || fail "the zip's vantrel.exe is stale"
-for doc in README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md; do
+for doc in LICENSE THIRD-PARTY-NOTICES.txt; do
   cmp "$unpacked/$doc" "$repo/$doc" || fail "the zip's $doc differs from the repository's"
 done
+cmp "$unpacked/CHANGELOG.md" "$changelog" || fail "the zip's CHANGELOG.md is not $changelog"
+python3 "$repo/scripts/release-readme.py" "$url" "$version" <"$repo/README.md" |
+  cmp - "$unpacked/README.md" || fail "the zip's README.md is not the README made for it"
+
+# The manifests and the zip's README, and that their check finds the faults it is for.
+python3 "$repo/scripts/check-release-files.py" "$work/dist-1" "$version" "$url" ||
+  fail "the manifests or the zip's README are not right"
+faulty() {
+  local name=$1 want=$2 dist="$work/faulty-$1"
+  shift 2
+  cp -r "$work/dist-1" "$dist"
+  (cd "$dist" && "$@") || fail "could not make the faulty copy $name"
+  if python3 "$repo/scripts/check-release-files.py" "$dist" "$version" "$url" \
+    >"$dist.log" 2>&1; then
+    fail "check-release-files.py passed $name"
+  fi
+  grep -q "$want" "$dist.log" || fail "check-release-files.py missed $name: $(cat "$dist.log")"
+}
+faulty winget-hash "InstallerSha256" \
+  sed -i 's/\(InstallerSha256: \).\{8\}/\1DEADBEEF/' winget/Vantrel.Vantrel.installer.yaml
+faulty winget-not-yaml "is not YAML" \
+  sed -i 's/^PackageName: .*/PackageName: [Vantrel/' winget/Vantrel.Vantrel.locale.en-US.yaml
+faulty winget-no-alias "NestedInstallerFiles" \
+  sed -i '/PortableCommandAlias/d' winget/Vantrel.Vantrel.installer.yaml
+faulty winget-old-schema "older than 1.6.0" \
+  sed -i 's/^\(ManifestVersion: \).*/\11.5.0/; s/[0-9.]*\.schema\.json$/.1.5.0.schema.json/' \
+  winget/Vantrel.Vantrel.yaml \
+  winget/Vantrel.Vantrel.locale.en-US.yaml winget/Vantrel.Vantrel.installer.yaml
+faulty winget-missing "holds" rm winget/Vantrel.Vantrel.yaml
+faulty scoop-hash "scoop: hash" sed -i 's/"hash": "[0-9a-f]\{8\}/"hash": "deadbeef/' vantrel.json
+faulty scoop-no-checkver "scoop: no checkver" sed -i '/"checkver"/,/},/d' vantrel.json
+faulty scoop-not-json "cannot be read as JSON" sed -i 's/^}$//' vantrel.json
+faulty readme-relative "not there outside the source tree" \
+  zip -q "vantrel-$version-win-x64.zip" -j "$repo/README.md"
 
 # The release was built with the address it was given (the optimiser builds the titles from
 # immediates, so the .exe holds no copy of it to look for; the end-to-end tests check that

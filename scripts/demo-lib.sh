@@ -16,14 +16,26 @@ source "$_demo_repo/scripts/wine-env.sh"
 
 demo_log() { echo "vantrel: $*" >&2; }
 
-# Builds vantrel.exe with the mingw preset; prints its path.
+# Builds vantrel.exe with the mingw preset; prints its path. Given an ADDRESS, builds instead
+# a release of its own in build/demo-release that shows ADDRESS in its titles, as a
+# published one shows its publisher's.
 demo_build() {
+  local address=${1:-}
   local log="$_demo_repo/build/logs/demo-build.log"
   local exe="$_demo_repo/build/mingw/bin/vantrel.exe"
+  local build=(cmake --preset mingw -S "$_demo_repo")
+  local make=(cmake --build --preset mingw --target vantrel -j "$(nproc)")
+  if [[ -n "$address" ]]; then
+    local dir="$_demo_repo/build/demo-release"
+    exe="$dir/bin/vantrel.exe"
+    build=(cmake -S "$_demo_repo" -B "$dir" -G Ninja
+      -DCMAKE_TOOLCHAIN_FILE="$_demo_repo/cmake/mingw-w64-x86_64.cmake"
+      -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD_TESTS=OFF -DVANTREL_CONTACT_ADDRESS="$address")
+    make=(cmake --build "$dir" --target vantrel -j "$(nproc)")
+  fi
   mkdir -p "$_demo_repo/build/logs" || return 1
   bash "$_demo_repo/scripts/setup.sh" >&2 || return 1
-  if ! { cmake --preset mingw -S "$_demo_repo" &&
-    cmake --build --preset mingw --target vantrel -j "$(nproc)"; } >"$log" 2>&1; then
+  if ! { "${build[@]}" && "${make[@]}"; } >"$log" 2>&1; then
     cat "$log" >&2
     demo_log "build failed (log: $log)"
     return 1

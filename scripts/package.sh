@@ -1,23 +1,51 @@
 #!/usr/bin/env bash
-# Builds the release vantrel.exe (MinGW-w64, optimised, static, no symbols) and writes the
-# archive to publish:
+# Builds the release vantrel.exe (MinGW-w64, optimised, static, no symbols) and writes what
+# to publish:
 #   build/dist/vantrel-<version>-win-x64.zip   vantrel.exe, README.md, LICENSE,
 #                                              THIRD-PARTY-NOTICES.txt, CHANGELOG.md
 #   build/dist/SHA256SUMS                      its SHA-256, for `sha256sum -c`
-# The version is the one in CMakeLists.txt. Two runs from the same commit give the same
-# bytes: the .exe has no link time in it, and every file in the zip has the time of the
-# commit (or SOURCE_DATE_EPOCH when set), fixed permissions and a fixed order.
+#   build/dist/winget/Vantrel.Vantrel*.yaml    the winget manifests of this version
+#   build/dist/vantrel.json                    the Scoop manifest of this version
+# The version is the one in CMakeLists.txt; CHANGELOG.md must hold its dated section and
+# nothing under "Unreleased", and the README must name its zip and no other. Two runs from
+# the same commit, address and project URL give the same bytes: the .exe has no link time in
+# it, and every file in the zip has the time of the commit (or SOURCE_DATE_EPOCH when set),
+# fixed permissions and a fixed order. The zip's README is README.md with its relative links
+# and pictures pointing at the project's pages instead (scripts/release-readme.py).
+#
+#   --check  check the settings, the CHANGELOG and the README as above, then stop (builds
+#            nothing)
 #
 #   VANTREL_CONTACT_ADDRESS  the publisher's contact address, shown in the inspector's titles
 #                            (required: a release must not show the developer placeholder)
+#   VANTREL_PROJECT_URL      the project's GitHub page, https://github.com/OWNER/REPO (or a
+#                            host that lays out releases and files the same way): the zip's
+#                            README links there, the manifests download from its releases
+#   VANTREL_CHANGELOG      the CHANGELOG to check and pack (default CHANGELOG.md; the package
+#                          check gives a copy with the release cut when the real one is
+#                          between releases)
 #   VANTREL_PACKAGE_BUILD  build folder (default build/package)
-#   VANTREL_PACKAGE_OUT    where the zip and SHA256SUMS go (default build/dist)
+#   VANTREL_PACKAGE_OUT    where the zip, SHA256SUMS and the manifests go (default build/dist)
 set -euo pipefail
+
+check_only=0
+for arg in "$@"; do
+  case $arg in
+    --check) check_only=1 ;;
+    *)
+      echo "usage: $0 [--check]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath -m "${VANTREL_PACKAGE_BUILD:-$repo/build/package}")"
 out="$(realpath -m "${VANTREL_PACKAGE_OUT:-$repo/build/dist}")"
 contents=(vantrel.exe README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md)
+# The same example values as docs/building.md, which the test command tries.
+example="VANTREL_CONTACT_ADDRESS=feedback@vantrel.test"
+example+=" VANTREL_PROJECT_URL=https://github.com/vantrel-test/vantrel"
 
 log() { echo "package: $*" >&2; }
 fail() {
@@ -25,19 +53,71 @@ fail() {
   exit 1
 }
 
+# Addresses and sites under these domains are placeholders (developer builds show one).
+placeholder_domain() {
+  [[ "$(tr '[:upper:]' '[:lower:]' <<<"$1")" =~ (^|\.)example\.(com|org|net)$ ]]
+}
+
 # Refused before anything is built: a user reads this address in every title.
 address="${VANTREL_CONTACT_ADDRESS:-}"
 [[ -n "$address" ]] ||
-  fail "set VANTREL_CONTACT_ADDRESS to the address users should write to (e.g." \
-    "VANTREL_CONTACT_ADDRESS=you@yourdomain bash scripts/package.sh)"
+  fail "set VANTREL_CONTACT_ADDRESS to the address users should write to and" \
+    "VANTREL_PROJECT_URL to the project's page, e.g. $example bash scripts/package.sh"
 # Plain characters only: the address becomes a C++ string literal.
 [[ "$address" =~ ^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+$ ]] ||
   fail "VANTREL_CONTACT_ADDRESS is not a plain e-mail address: '$address'"
-domain="$(tr '[:upper:]' '[:lower:]' <<<"${address#*@}")"
-[[ ! "$domain" =~ (^|\.)example\.(com|org|net)$ ]] ||
-  fail "VANTREL_CONTACT_ADDRESS is a placeholder address at ${domain}: '$address'"
+! placeholder_domain "${address#*@}" ||
+  fail "VANTREL_CONTACT_ADDRESS is a placeholder address at ${address#*@}: '$address'"
+
+# The README in the zip and the manifests point there.
+url="${VANTREL_PROJECT_URL:-}"
+[[ -n "$url" ]] ||
+  fail "set VANTREL_PROJECT_URL to the project's page, e.g. $example bash scripts/package.sh"
+# Plain characters only, no query or trailing slash: it is pasted into YAML, JSON and links.
+[[ "$url" =~ ^https://([A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+)(/[A-Za-z0-9._~-]+)+$ ]] ||
+  fail "VANTREL_PROJECT_URL is not a plain https address of a project's page" \
+    "(https://github.com/OWNER/REPO): '$url'"
+site="${BASH_REMATCH[1]}"
+! placeholder_domain "$site" || fail "VANTREL_PROJECT_URL is a placeholder site at $site: '$url'"
+
+# The version a user downloads must be the one whose changes they read.
+version="$(sed -n 's/^project(Vantrel VERSION \([0-9.]*\) .*/\1/p' "$repo/CMakeLists.txt")"
+[[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "CMakeLists.txt names no version in its project() line: '$version'"
+changelog="$(realpath -m "${VANTREL_CHANGELOG:-$repo/CHANGELOG.md}")"
+[[ -f "$changelog" ]] || fail "there is no CHANGELOG at $changelog"
+heading="$(grep -E "^## \[${version//./\\.}\]" "$changelog" | head -n 1 || true)"
+[[ -n "$heading" ]] ||
+  fail "CHANGELOG.md has no section for $version (## [$version] - YYYY-MM-DD)"
+if [[ ! "$heading" =~ ^"## [$version] - "([0-9]{4}-[0-9]{2}-[0-9]{2})$ ]] ||
+  ! date -u -d "${BASH_REMATCH[1]}" +%F >/dev/null 2>&1; then
+  fail "CHANGELOG.md's section for $version is not dated (## [$version] - YYYY-MM-DD):" \
+    "'$heading'"
+fi
+unreleased="$(awk '/^## /{ inside = ($0 ~ /^## \[Unreleased\]/); next } inside && NF' \
+  "$changelog")"
+[[ -z "$unreleased" ]] ||
+  fail "CHANGELOG.md holds entries under Unreleased; move them under $version first:" \
+    "$(head -n 3 <<<"$unreleased")"
+zip_name="vantrel-$version-win-x64.zip"
+# What a user reads must name what they download, and nothing older.
+grep -qF "$zip_name" "$repo/README.md" || fail "README.md does not name $zip_name"
+others="$(grep -oE 'vantrel-[0-9]+\.[0-9]+\.[0-9]+-win-x64\.zip' "$repo/README.md" |
+  grep -vxF "$zip_name" || true)"
+[[ -z "$others" ]] || fail "README.md names another version's zip: $(sort -u <<<"$others")"
+
+release_date="${heading##* - }"
 
 bash "$repo/scripts/setup.sh" >&2 || fail "the tools to build and pack are missing"
+
+# The zip's README: links and pictures to the project's pages of this release's tag.
+readme="$(python3 "$repo/scripts/release-readme.py" "$url" "$version" <"$repo/README.md")" ||
+  fail "README.md cannot be made fit for the zip (see above)"
+
+if ((check_only)); then
+  log "$version ($release_date): the settings, CHANGELOG.md and README.md are fit to package"
+  exit 0
+fi
 
 epoch="${SOURCE_DATE_EPOCH:-}"
 if [[ -z "$epoch" ]]; then
@@ -63,12 +143,9 @@ if ! {
   fail "the build failed (log: $build_log)"
 fi
 
-version="$(cat "$build/vantrel-version.txt")"
-[[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no version from the build: '$version'"
-zip_name="vantrel-$version-win-x64.zip"
-# What a user reads must name what they download.
-grep -qF "$zip_name" "$repo/README.md" || fail "README.md does not name $zip_name"
-grep -q "^## \[$version\] - " "$repo/CHANGELOG.md" || fail "CHANGELOG.md has no $version entry"
+built_version="$(cat "$build/vantrel-version.txt")"
+[[ "$built_version" == "$version" ]] ||
+  fail "the build has version '$built_version', CMakeLists.txt $version"
 
 # Every file the link took from the toolchain must be covered by the notices that ship.
 linked="$(bash "$repo/scripts/linked-from-toolchain.sh" "$build/vantrel.map")" ||
@@ -84,9 +161,9 @@ stage="$build/stage"
 rm -rf "$stage"
 mkdir -p "$stage"
 cp "$build/bin/vantrel.exe" "$stage/"
-for doc in "${contents[@]:1}"; do
-  cp "$repo/$doc" "$stage/"
-done
+printf '%s\n' "$readme" >"$stage/README.md"
+cp "$repo/LICENSE" "$repo/THIRD-PARTY-NOTICES.txt" "$stage/"
+cp "$changelog" "$stage/CHANGELOG.md"
 chmod 0644 "$stage"/*
 touch -d "@$epoch" "$stage"/*
 
@@ -96,6 +173,85 @@ rm -f "$out/$zip_name"
   fail "zip could not write $out/$zip_name"
 (cd "$out" && sha256sum "$zip_name" >SHA256SUMS) || fail "could not write $out/SHA256SUMS"
 
+sha256="$(cut -d' ' -f1 "$out/SHA256SUMS")"
+
+# The manifests for winget and Scoop: one version, one download, one hash. The zip is
+# portable: winget unpacks it and puts vantrel.exe on the PATH as `vantrel`, Scoop likewise.
+download="$url/releases/download/v$version/$zip_name"
+summary="A small window inspector for Windows that reports the window under the mouse pointer"
+winget_id=Vantrel.Vantrel
+# The version of the winget manifest schema these are written to.
+winget_schema=1.10.0
+schema_url() { echo "https://aka.ms/winget-manifest.$1.$winget_schema.schema.json"; }
+rm -rf "$out/winget"
+mkdir -p "$out/winget"
+cat >"$out/winget/$winget_id.yaml" <<YAML || fail "could not write the winget manifests"
+# yaml-language-server: \$schema=$(schema_url version)
+PackageIdentifier: $winget_id
+PackageVersion: $version
+DefaultLocale: en-US
+ManifestType: version
+ManifestVersion: $winget_schema
+YAML
+cat >"$out/winget/$winget_id.locale.en-US.yaml" <<YAML || fail "could not write the winget manifests"
+# yaml-language-server: \$schema=$(schema_url defaultLocale)
+PackageIdentifier: $winget_id
+PackageVersion: $version
+PackageLocale: en-US
+Publisher: Vantrel authors
+PublisherUrl: $url
+PackageName: Vantrel
+PackageUrl: $url
+License: MIT
+LicenseUrl: $url/blob/v$version/LICENSE
+ShortDescription: $summary
+Moniker: vantrel
+ReleaseNotesUrl: $url/blob/v$version/CHANGELOG.md
+ManifestType: defaultLocale
+ManifestVersion: $winget_schema
+YAML
+cat >"$out/winget/$winget_id.installer.yaml" <<YAML || fail "could not write the winget manifests"
+# yaml-language-server: \$schema=$(schema_url installer)
+PackageIdentifier: $winget_id
+PackageVersion: $version
+InstallerType: zip
+NestedInstallerType: portable
+NestedInstallerFiles:
+  - RelativeFilePath: vantrel.exe
+    PortableCommandAlias: vantrel
+ReleaseDate: $release_date
+Installers:
+  - Architecture: x64
+    InstallerUrl: $download
+    InstallerSha256: ${sha256^^}
+ManifestType: installer
+ManifestVersion: $winget_schema
+YAML
+# checkver finds the newest release's tag; autoupdate takes the new zip and the hash beside
+# it in that release's SHA256SUMS.
+cat >"$out/vantrel.json" <<JSON || fail "could not write the Scoop manifest"
+{
+  "version": "$version",
+  "description": "$summary",
+  "homepage": "$url",
+  "license": "MIT",
+  "url": "$download",
+  "hash": "$sha256",
+  "bin": "vantrel.exe",
+  "checkver": {
+    "url": "$url/releases/latest",
+    "regex": "/releases/tag/v([\\\\d.]+)"
+  },
+  "autoupdate": {
+    "url": "$url/releases/download/v\$version/vantrel-\$version-win-x64.zip",
+    "hash": {
+      "url": "\$baseurl/SHA256SUMS"
+    }
+  }
+}
+JSON
+
 log "wrote $out/$zip_name ($(stat -c %s "$out/$zip_name") bytes)"
-log "sha256 $(cut -d' ' -f1 "$out/SHA256SUMS")"
+log "sha256 $sha256"
+log "wrote the winget manifests in $out/winget/ and the Scoop manifest $out/vantrel.json"
 echo "$out/$zip_name"

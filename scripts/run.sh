@@ -12,6 +12,7 @@ cd "$repo"
 source scripts/demo-lib.sh
 demo_set_traps
 
+# shellcheck disable=SC2119 # no address: the developer build
 exe="$(demo_build)"
 demo_start_wine local
 

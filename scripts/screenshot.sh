@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png for the README: the inspector, on a private display at 96 dpi,
 # reporting a real window (a Wine Notepad under the cursor) with its first parent section
-# open, cropped to the inspector's window.
+# open, cropped to the inspector's window. It is a release build whose title shows a
+# contact address as a published release does (package.sh would take it; it is at the
+# domain reserved for tests), not the developer placeholder.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,7 +12,8 @@ cd "$repo"
 source scripts/demo-lib.sh
 demo_set_traps
 
-exe="$(demo_build)"
+address=feedback@vantrel.test
+exe="$(demo_build "$address")"
 VANTREL_WINE_DPIS=96 demo_start_wine private
 
 inspector="" notepad=""

@@ -18,6 +18,7 @@ packages=(
   fonts-liberation # Wine serves "Arial" as Liberation Sans, which has the same metrics
   imagemagick      # screenshots: import -window root
   zip unzip        # the release package and its check
+  python3 python3-yaml # the zip's README, and the check of the manifests (YAML, JSON)
   procps
 )
 

@@ -5,7 +5,8 @@
 # package is reproducible, runs the Windows-side tests under Wine on a private display (once
 # at 96 dpi, the DPI-sensitive ones again at 120 and 144 dpi; the clang build's too, but for
 # the soak), and fuzzes for a bounded time. Exits non-zero when anything fails; logs are in
-# build/logs/.
+# build/logs/. On fewer than four cores clang-tidy runs after the Windows tests, not beside
+# the builds (see few_cores below).
 #
 #   --quick               everything but the soak test, the fuzzers and clang-tidy over the
 #                         Win32 code (an edit-test loop)
@@ -33,6 +34,11 @@ source scripts/wine-env.sh
 
 jobs="$(nproc)"
 wine_jobs="${VANTREL_WINE_JOBS:-4}"
+# With fewer than four cores the steps that can wait are not run beside others: the base
+# Wine prefix is made before the builds, and clang-tidy runs after the Windows tests. Side by
+# side on two cores, each starves the others (the Wine starts most of all), for no time won.
+few_cores=0
+((jobs >= 4)) || few_cores=1
 logs="$repo/build/logs"
 mkdir -p "$logs"
 
@@ -94,7 +100,7 @@ check_format() {
     return 1
   fi
   local listed
-  listed="$(git ls-files -- '*.cpp' '*.h')" || {
+  listed="$(git ls-files -- '*.c' '*.cc' '*.cpp' '*.cxx' '*.h' '*.hh' '*.hpp' '*.hxx' '*.inl')" || {
     echo "format: git cannot list the files"
     return 1
   }
@@ -132,6 +138,9 @@ check_workflows() {
 
 quiet_step setup bash scripts/setup.sh || exit 1
 quiet_step layering bash scripts/check-layering.sh || failures+=(layering)
+quiet_step layering-faults bash scripts/check-layering-faults.sh || failures+=(layering-faults)
+quiet_step documented-examples bash scripts/check-documented.sh ||
+  failures+=(documented-examples)
 quiet_step shellcheck bash scripts/check-shell.sh || failures+=(shellcheck)
 quiet_step format check_format || failures+=(format)
 quiet_step workflows check_workflows || failures+=(workflows)
@@ -146,6 +155,24 @@ trap 'exit 143' TERM
 VANTREL_WINE_ROOT="$repo/build/mingw/wine" bash scripts/with-wine.sh true \
   >"$logs/wine-prepare.log" 2>&1 &
 prepare_pid=$!
+wait_for_prepare() { wait "$prepare_pid"; }
+if ((few_cores)); then
+  quiet_step wine-prepare wait_for_prepare || true
+fi
+
+# clang-tidy: the portable code (the native build's files, the native benchmark and the
+# fuzz targets) from a database of its own, configured for clang with both; the Win32 code
+# from the clang cross build's database, which is there (with the generated headers) once
+# that build is configured.
+win32_code="app bench tests/windows toolkit/win32 window_system/win32"
+tidy_portable() {
+  quiet_step tidy-configure cmake -S "$repo" -B "$repo/build/tidy" -G Ninja \
+    -DCMAKE_CXX_COMPILER=clang++ -DVANTREL_BUILD_BENCH=ON -DVANTREL_BUILD_FUZZ=ON &&
+    quiet_step clang-tidy bash scripts/clang-tidy.sh "$repo/build/tidy"
+}
+tidy_win32() {
+  quiet_step clang-tidy-win32 bash scripts/clang-tidy.sh build/mingw-clang "$win32_code"
+}
 
 # The cross builds and the package check run beside the native build (each alone leaves
 # cores idle on its last, serial steps); their messages are shown after the native ones.
@@ -154,20 +181,16 @@ prepare_pid=$!
     quiet_step mingw-build cmake --build --preset mingw -j "$jobs"
 ) >"$logs/mingw-steps.out" 2>&1 &
 mingw_pid=$!
-# clang-tidy over the Win32 code too, from the clang build's compile database, which is
-# there (with the generated headers) once configured: it runs beside the builds, and not at
-# all with --quick, where the builds are quick and it would hold up the Windows tests. The
-# portable files in that database are the native run's (below).
-win32_code="app bench tests/windows toolkit/win32 window_system/win32"
+# clang-tidy over the Win32 code runs beside the clang build once it is configured, and not
+# at all with --quick, where the builds are quick and it would hold up the Windows tests.
 rm -f "$logs/tidy-win32.status" "$logs/tidy-win32-steps.out"
 (
   quiet_step clang-configure cmake --preset mingw-clang || exit 1
   tidy_win32_pid=""
-  if ((!quick)); then
+  if ((!quick && !few_cores)); then
     (
       status=0
-      quiet_step clang-tidy-win32 bash scripts/clang-tidy.sh build/mingw-clang "$win32_code" ||
-        status=$?
+      tidy_win32 || status=$?
       echo "$status" >"$logs/tidy-win32.status"
     ) >"$logs/tidy-win32-steps.out" 2>&1 &
     tidy_win32_pid=$!
@@ -189,9 +212,12 @@ else
   failures+=(native-build)
 fi
 
-# --- clang-tidy over the files of the native build, beside the sanitizer build ---
-quiet_step clang-tidy bash scripts/clang-tidy.sh >"$logs/tidy-steps.out" 2>&1 &
-tidy_pid=$!
+# --- clang-tidy over the portable code, beside the sanitizer build ---
+tidy_pid=""
+if ((!few_cores)); then
+  tidy_portable >"$logs/tidy-steps.out" 2>&1 &
+  tidy_pid=$!
+fi
 
 # --- the same headless tests under AddressSanitizer and UndefinedBehaviorSanitizer ---
 if quiet_step sanitize-configure cmake --preset native-sanitize &&
@@ -201,8 +227,10 @@ else
   failures+=(sanitize-build)
 fi
 
-wait "$tidy_pid" || failures+=(clang-tidy)
-cat "$logs/tidy-steps.out"
+if [[ -n "$tidy_pid" ]]; then
+  wait "$tidy_pid" || failures+=(clang-tidy)
+  cat "$logs/tidy-steps.out"
+fi
 
 # --- the release package: two builds from scratch give the same zip ---
 wait "$package_pid" || failures+=(package-check)
@@ -224,7 +252,7 @@ fi
 cat "$logs/clang-steps.out"
 if ((quick)); then
   echo "== clang-tidy-win32: left out (--quick)"
-else
+elif ((!few_cores)); then
   cat "$logs/tidy-win32-steps.out" 2>/dev/null || true
   [[ "$(cat "$logs/tidy-win32.status" 2>/dev/null)" == 0 ]] || failures+=(clang-tidy-win32)
 fi
@@ -279,6 +307,16 @@ if ((windows_built || clang_built)); then
     vantrel_wine_cleanup
   else
     failures+=(wine-environment)
+  fi
+fi
+
+# --- on few cores, clang-tidy now that nothing else runs ---
+if ((few_cores)); then
+  tidy_portable || failures+=(clang-tidy)
+  if ((quick)); then
+    echo "== clang-tidy-win32: left out (--quick)"
+  else
+    tidy_win32 || failures+=(clang-tidy-win32)
   fi
 fi
 

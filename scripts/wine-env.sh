@@ -195,22 +195,76 @@ vantrel_wine_use() {
     # up later, on a busy machine, joins a desktop a test started, which then outlives the
     # test with the test's output, and ctest waits for it until the test times out. The
     # console shows it is up by running a first command.
-    local ready="$WINEPREFIX.keepalive-ready" waited=0
+    local ready="$WINEPREFIX.keepalive-ready"
     rm -f "$ready" || return 1
     printf 'echo up>"Z:%s"\r\n' "${ready//\//\\}" >&"$fd" || return 1
-    until [[ -e "$ready" ]]; do
-      if ((waited >= 600)); then
-        _vantrel_log "the Wine console for $WINEPREFIX did not come up"
-        return 1
-      fi
-      sleep 0.1
-      waited=$((waited + 1))
-    done
+    _vantrel_wait_for_wine "$WINEPREFIX" "the Wine console to come up" test -e "$ready" ||
+      return 1
     # Waits for the background processes; they must not hold the pipe open themselves.
-    if ! timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 {fd}>&-; then
+    wine cmd /c exit </dev/null >/dev/null 2>&1 {fd}>&- &
+    local started=$!
+    if ! _vantrel_wait_for_wine "$WINEPREFIX" "Wine to start a program" \
+      _vantrel_ended "$started"; then
+      kill "$started" 2>/dev/null || true
       _vantrel_log "Wine does not start in $WINEPREFIX"
       return 1
     fi
+    wait "$started" || {
+      _vantrel_log "Wine does not start in $WINEPREFIX (a first program failed)"
+      return 1
+    }
+  fi
+}
+
+_vantrel_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# What the Wine processes of PREFIX have done so far: how many there are and the CPU time
+# (clock ticks) they have used, as one line. They are the processes whose environment names
+# the prefix, its wineserver among them.
+_vantrel_wine_activity() {
+  local prefix=$1 pid stat total=0 pids=() fields=()
+  mapfile -t pids < <(grep -lzxF "WINEPREFIX=$prefix" /proc/[0-9]*/environ 2>/dev/null |
+    cut -d/ -f3)
+  for pid in "${pids[@]}"; do
+    read -r stat 2>/dev/null <"/proc/$pid/stat" || continue
+    # After the name in parentheses: the state is the first field, utime the 12th, stime
+    # the 13th.
+    read -r -a fields <<<"${stat##*) }"
+    total=$((total + fields[11] + fields[12]))
+  done
+  echo "${#pids[@]} processes, $total ticks"
+}
+
+# Waits until the command "$@" succeeds, for as long as Wine in PREFIX is at work on it: a
+# start is slow on a busy machine, but one whose processes have neither used CPU time nor
+# come or gone for VANTREL_WINE_STALL seconds (default 60) is stuck. Fails then, and after
+# VANTREL_WINE_START_LIMIT seconds (default 600) in any case, saying which it was.
+_vantrel_wait_for_wine() {
+  local prefix=$1 what=$2
+  shift 2
+  local stall=${VANTREL_WINE_STALL:-60} limit=${VANTREL_WINE_START_LIMIT:-600}
+  local started=$SECONDS changed=$SECONDS last="" now polls=0
+  until "$@"; do
+    # The activity every second; the command every 0.2 s.
+    if ((polls++ % 5 == 0)); then
+      now="$(_vantrel_wine_activity "$prefix")"
+      if [[ "$now" != "$last" ]]; then
+        last=$now
+        changed=$SECONDS
+      elif ((SECONDS - changed >= stall)); then
+        _vantrel_log "waited $((SECONDS - started)) s for $what in $prefix; its Wine" \
+          "processes ($now) have done nothing for $stall s"
+        return 1
+      fi
+      if ((SECONDS - started >= limit)); then
+        _vantrel_log "waited $limit s for $what in $prefix, the limit ($now)"
+        return 1
+      fi
+    fi
+    sleep 0.2
+  done
+  if ((SECONDS - started >= 10)); then
+    _vantrel_log "waited $((SECONDS - started)) s for $what in $prefix"
   fi
 }
 

@@ -67,6 +67,7 @@ struct World {
     windows.CreateWithHandle(WindowHandle{2147483647}, {.text = "Largest"});
     windows.CreateWithHandle(WindowHandle{-2147483647 - 1}, {.text = "Smallest"});
   }
+  ~World() = default;
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 

@@ -1,6 +1,7 @@
 // NumericValue and ToHandle on arbitrary bytes. Besides never crashing, a value must agree
 // with a plain reading of the text: decimal numbers with the C library's correctly
 // rounded strtod, "&H"/"&O" numbers digit by digit; ToHandle must agree with nearbyint.
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 bool IsBlank(char c) {

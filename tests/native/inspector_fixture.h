@@ -33,15 +33,15 @@ class InspectorTest : public ::testing::Test {
   explicit InspectorTest(Start start = Start::Shown)
       : start_(start),
         desktop(
-            [this](const toolkit::Form& form) {
+            [this](const toolkit::Form& opened) {
               // The program's own windows sit far from the test's windows.
-              const WindowHandle own = windows.Create({.text = form.Caption(),
-                                                       .className = form.Design().windowClass,
+              const WindowHandle own = windows.Create({.text = opened.Caption(),
+                                                       .className = opened.Design().windowClass,
                                                        .rect = {10, 26, 290, 106}});
               ownWindows.insert(own.value);
               return own;
             },
-            [this](const toolkit::Form& form) { windows.Destroy(form.hWnd()); }),
+            [this](const toolkit::Form& closed) { windows.Destroy(closed.hWnd()); }),
         form(windows, desktop) {}
 
   void SetUp() override {

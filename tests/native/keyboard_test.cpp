@@ -122,8 +122,8 @@ TEST_P(KeyboardFocusTest, SpaceAfterAnyTabsTogglesOnlyABoxInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, KeyboardFocusTest, ::testing::ValuesIn(kSectionStates),
-                         [](const ::testing::TestParamInfo<SectionState>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<SectionState>& paramInfo) {
+                           std::string name = paramInfo.param.name;
                            for (char& c : name) {
                              if (c == ' ') c = '_';
                            }

@@ -178,7 +178,7 @@ TEST_P(ReportCopyTest, CtrlCCopiesTheSectionsInViewRowByRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportCopyTest, ::testing::ValuesIn(kCopyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Everything the user can see or the program keeps, besides the clipboard.
 struct Observed {
