@@ -183,6 +183,10 @@ class PropertiesTest : public ::testing::Test {
     SetWindowPos(notepadMain, nullptr, work.left + 40, work.bottom - height - 10,
                  (work.right - work.left) / 2, height, SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(notepadMain).bottom == work.bottom - 10; }));
+    // A notepad started for the first time in a prefix may take the foreground seconds
+    // after its window shows, and with it the keys meant for the inspector: the tests begin
+    // once it has held it for a while (or never took it).
+    WaitUntilSteady([&] { return GetForegroundWindow() == notepadMain; }, kSettle, 3s);
   }
 
   // The user makes the inspector the active window, points at window, waits for the report
@@ -198,6 +202,10 @@ class PropertiesTest : public ::testing::Test {
     }
     PressKey(VK_RETURN, {VK_MENU});
     const HWND properties = WaitForTopLevel(app.ProcessId(), kPropertiesClass);
+    if (properties == nullptr) {
+      ADD_FAILURE() << "no Properties window; the foreground is a "
+                    << ClassOf(GetForegroundWindow());
+    }
     // Keys typed into it come once its activation has settled (see WaitUntilSteady's use
     // for the handle dialog): a Ctrl pressed before then may be dropped under Wine.
     if (properties != nullptr) {
