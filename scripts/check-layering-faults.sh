@@ -51,7 +51,7 @@ done
 printf '#pragma once\n#include "toolkit/win32/form_window.h"\n' |
   case_of header-hpp toolkit/form_extra.hpp "toolkit/form_extra.hpp:2: includes"
 printf '#include "toolkit/form.h"\n' |
-  case_of folder-without-row properties/frm_properties.cpp "in no folder of the table"
+  case_of folder-without-row options_dialog/frm_options.cpp "in no folder of the table"
 printf '#include "toolkit/form.h"\n' |
   case_of subfolder-without-row toolkit/cocoa/cocoa_desktop.cpp "has no row of its own"
 printf '#include "common/decimal_text.h"\n' |
