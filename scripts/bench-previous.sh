@@ -12,18 +12,9 @@ set -euo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo"
 commit="$(git rev-parse --verify "${1:-HEAD~1}^{commit}")"
-logs="$repo/build/bench-logs"
-mkdir -p "$logs"
-
-logged() {
-  local log="$logs/$1.log"
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "bench-previous: '$*' failed; its output is in $log" >&2
-    tail -n 20 "$log" >&2
-    return 1
-  fi
-}
+bench_name=bench-previous
+# shellcheck source=bench-lib.sh
+source "$repo/scripts/bench-lib.sh"
 
 source_dir="$repo/build/previous/src"
 build_dir="$repo/build/previous/build"

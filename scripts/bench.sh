@@ -11,19 +11,9 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-logs="$repo/build/bench-logs"
-mkdir -p "$logs"
-
-# Runs a step with its output in a log of its own; on failure says which log to read.
-logged() {
-  local log="$logs/$1.log"
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "bench: '$*' failed; its output is in $log" >&2
-    tail -n 20 "$log" >&2
-    return 1
-  fi
-}
+bench_name=bench
+# shellcheck source=bench-lib.sh
+source "$repo/scripts/bench-lib.sh"
 
 build="$repo/build/bench"
 logged native-configure cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
