@@ -15,6 +15,7 @@ packages=(
   wine wine64
   fonts-wine # Wine's own fonts: Marlett draws the title bars' buttons
   xvfb x11-utils xdotool
+  libxtst6 # the tests' keys, typed on the X display (scripts/x-typist.py)
   fonts-liberation # Wine serves "Arial" as Liberation Sans, which has the same metrics
   imagemagick      # screenshots: import -window root
   zip unzip        # the release package and its check

@@ -18,7 +18,8 @@
 #
 # After vantrel_wine_start: DISPLAY, WINEPREFIX, WINEDEBUG, WINEARCH are exported;
 # VANTREL_WINE_READY=1; vantrel_wine_use DPI switches WINEPREFIX to the prefix prepared for
-# DPI; VANTREL_XVFB_STARTED=1 when the display is ours.
+# DPI; VANTREL_XVFB_STARTED=1 when the display is ours; VANTREL_X_TYPIST_PORT is where the
+# tests type their keys (scripts/x-typist.py).
 #
 # One prefix is made with wineboot once and kept under VANTREL_WINE_ROOT/base; every session
 # gets fresh copies of it (a copy is about 0.4 s, wineboot about 7 s), so no run sees what an
@@ -30,6 +31,7 @@
 _vantrel_repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 _vantrel_xvfb_pid=""
+_vantrel_typist_pid=""
 _vantrel_session_dir=""
 declare -gA _vantrel_prefix_of_dpi=()
 declare -gA _vantrel_keepalive_fd=()
@@ -49,6 +51,12 @@ vantrel_wine_cleanup() {
     WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
   done
   _vantrel_prefix_of_dpi=()
+  if [[ -n "$_vantrel_typist_pid" ]]; then
+    kill "$_vantrel_typist_pid" 2>/dev/null || true
+    wait "$_vantrel_typist_pid" 2>/dev/null || true
+    _vantrel_typist_pid=""
+  fi
+  unset VANTREL_X_TYPIST_PORT
   if [[ -n "$_vantrel_xvfb_pid" ]]; then
     kill "$_vantrel_xvfb_pid" 2>/dev/null || true
     local i
@@ -66,11 +74,34 @@ vantrel_wine_cleanup() {
   unset VANTREL_WINE_READY
 }
 
+# Starts the typist that the tests' keys go through (scripts/x-typist.py) on $DISPLAY and
+# exports the port it listens on as VANTREL_X_TYPIST_PORT.
+_vantrel_start_typist() {
+  local port_file="$_vantrel_session_dir/typist.port" i
+  python3 "$_vantrel_repo_root/scripts/x-typist.py" "$port_file" \
+    2>"$_vantrel_session_dir/typist.log" &
+  _vantrel_typist_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    if [[ -s "$port_file" ]]; then
+      VANTREL_X_TYPIST_PORT="$(cat "$port_file")"
+      export VANTREL_X_TYPIST_PORT
+      return 0
+    fi
+    _vantrel_ended "$_vantrel_typist_pid" && break
+    sleep 0.1
+  done
+  _vantrel_log "the typist did not start:"
+  cat "$_vantrel_session_dir/typist.log" >&2
+  return 1
+}
+
 # Starts an Xvfb on a display number the server itself finds free and sets DISPLAY.
 _vantrel_start_xvfb() {
   local fdfile="$_vantrel_session_dir/xvfb.display"
   : >"$fdfile" || return 1
-  Xvfb -displayfd 9 -screen 0 "$VANTREL_XVFB_SCREEN" -nolisten tcp -noreset \
+  # Keys are held for as long as a test's pace says; a repeat after the usual 660 ms would
+  # be a key no test pressed, so it comes only after far longer than any test holds one.
+  Xvfb -displayfd 9 -screen 0 "$VANTREL_XVFB_SCREEN" -nolisten tcp -noreset -ardelay 5000 \
     9>"$fdfile" >"$_vantrel_session_dir/xvfb.log" 2>&1 &
   _vantrel_xvfb_pid=$!
   echo "$_vantrel_xvfb_pid" >"$_vantrel_session_dir/xvfb.pid" || return 1
@@ -311,6 +342,7 @@ vantrel_wine_start() {
     _vantrel_start_xvfb || return 1
     _vantrel_log "started Xvfb on $DISPLAY ($VANTREL_XVFB_SCREEN)"
   fi
+  _vantrel_start_typist || return 1
 
   _vantrel_ensure_base || return 1
   local dpi

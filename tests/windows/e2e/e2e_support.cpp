@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "common/utf.h"
 #include "inspector/report_fields.h"
+#include "tests/windows/e2e/x_typist.h"
 #include "tests/windows/support/linux_process.h"
 #include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_resources.h"
@@ -94,17 +96,31 @@ void Pace(Milliseconds gap) {
   support::PumpUntil([] { return false; }, Clock::now() + gap);
 }
 
+INPUT KeyStroke(WORD key, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = flags;
+  return input;
+}
+
+// One key event, typed on the X display where there is one to type on.
+void TypeKey(const INPUT& stroke) {
+  if (!HaveXTypist()) {
+    SendOne(stroke);
+    return;
+  }
+  const std::string failed = TypeOnX(stroke.ki.wVk, (stroke.ki.dwFlags & KEYEVENTF_KEYUP) == 0);
+  if (!failed.empty()) ADD_FAILURE() << "key " << stroke.ki.wVk << " not typed: " << failed;
+}
+
 // The events of a chord in the order a hand makes them: the modifiers down, the key down
 // and up, the modifiers up in reverse order (or, released first, before the key's up).
 std::vector<INPUT> Chord(WORD virtualKey, std::initializer_list<WORD> held,
                          bool modifiersReleasedFirst) {
   std::vector<INPUT> strokes;
   const auto stroke = [&strokes](WORD key, DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    strokes.push_back(input);
+    strokes.push_back(KeyStroke(key, flags));
   };
   const auto releaseModifiers = [&] {
     for (auto it = std::rbegin(held); it != std::rend(held); ++it) stroke(*it, KEYEVENTF_KEYUP);
@@ -289,11 +305,19 @@ void Click(POINT point, Button button, Milliseconds gap) {
   SendOne(input);
 }
 
+void KeyDown(WORD virtualKey) {
+  TypeKey(KeyStroke(virtualKey, 0));
+}
+
+void KeyUp(WORD virtualKey) {
+  TypeKey(KeyStroke(virtualKey, KEYEVENTF_KEYUP));
+}
+
 void PressKey(WORD virtualKey, std::initializer_list<WORD> held, Typing typing) {
   const std::vector<INPUT> strokes = Chord(virtualKey, held, typing.modifiersReleasedFirst);
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     if (i > 0) Pace(typing.gap);
-    SendOne(strokes[i]);
+    TypeKey(strokes[i]);
   }
 }
 
@@ -451,6 +475,30 @@ HWND VantrelProcess::Focus() const {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   return GetGUIThreadInfo(guiThreadId_, &info) ? info.hwndFocus : nullptr;
+}
+
+std::string VantrelProcess::DescribeInput() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(guiThreadId_, &info) == FALSE) return "the program's thread is gone";
+  const auto name = [this](HWND window) {
+    if (window == nullptr) return std::string("none");
+    if (window == main_) return std::string("the inspector");
+    const int id = GetDlgCtrlID(window);
+    return ClassOf(window) + (id != 0 ? " " + std::to_string(id) : std::string());
+  };
+  std::string text = "foreground: " + name(GetForegroundWindow()) +
+                     "; active: " + name(info.hwndActive) + "; focus: " + name(info.hwndFocus) +
+                     "; capture: " + name(info.hwndCapture);
+  if ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0) {
+    text += "; in menu mode";
+  }
+  text += "; down:";
+  for (const auto& [key, keyName] : {std::pair{VK_SHIFT, "Shift"}, std::pair{VK_CONTROL, "Ctrl"},
+                                     std::pair{VK_MENU, "Alt"}, std::pair{VK_SPACE, "Space"}}) {
+    if ((GetAsyncKeyState(key) & 0x8000) != 0) text += std::string(" ") + keyName;
+  }
+  return text;
 }
 
 Milliseconds VantrelProcess::SinceStart() const {

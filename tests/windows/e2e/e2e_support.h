@@ -137,7 +137,7 @@ std::vector<std::uint32_t> SettledPixels(const RECT& rect);
 void MoveCursor(POINT point);
 // Where the cursor is and what is under it, for failure messages.
 std::string DescribeCursor();
-// Input goes in as a hand gives it: every key or button event its own SendInput call, this
+// Input goes in as a hand gives it: every key or button event its own call, this
 // long after the one before, so the program reads each before the next arrives (events
 // queued at once hide faults that only show between two of them).
 inline constexpr Milliseconds kInputGap = 40ms;
@@ -152,8 +152,12 @@ struct Typing {
   bool modifiersReleasedFirst = false;
 };
 // A real key press and release, delivered to whichever window has the keyboard focus,
-// with the modifier keys held down around it.
+// with the modifier keys held down around it. Under Wine each key is typed on the X display
+// (x_typist.h), as a keyboard's keys arrive there.
 void PressKey(WORD virtualKey, std::initializer_list<WORD> held = {}, Typing typing = {});
+// One key going down or up, for a test that does something while the key is held.
+void KeyDown(WORD virtualKey);
+void KeyUp(WORD virtualKey);
 // The same chord in one SendInput call, all of it queued before the program reads the
 // first event: only for a test about exactly that.
 void PressKeyAtOnce(WORD virtualKey, std::initializer_list<WORD> held = {});
@@ -211,6 +215,9 @@ class VantrelProcess {
   void Command(int id) const { PostCommand(main_, id); }
   // The window with the keyboard focus in the program's GUI thread.
   HWND Focus() const;
+  // Where keys would go now, for a failure message: the foreground window, the program's
+  // active, focus and capture windows and menu mode, and the modifiers the system holds down.
+  std::string DescribeInput() const;
   // Chooses "Specify hWnd..." and waits until the dialog is the foreground window with the
   // focus in its entry, where typed keys go; null when it did not come to that.
   HWND OpenHandleDialogForTyping() const;

@@ -141,12 +141,14 @@ TEST_F(KeyboardTest, SpaceAfterAnyTabsTogglesOnlyABoxInView) {
           << "Check" << focused << " has the focus";
 
       const std::array<bool, 3> before = Values();
+      const std::string inputBefore = app_.DescribeInput();
       PressKey(VK_SPACE);
       ASSERT_TRUE(KeysTaken());
       std::array<bool, 3> toggled = before;
       toggled[static_cast<std::size_t>(focused - 1)] =
           !toggled[static_cast<std::size_t>(focused - 1)];
-      EXPECT_EQ(Values(), toggled) << "only the focused box changes";
+      EXPECT_EQ(Values(), toggled) << "only the focused box changes; before Space, " << inputBefore
+                                   << "; after it, " << app_.DescribeInput();
       PressKey(VK_SPACE);
       ASSERT_TRUE(KeysTaken());
       EXPECT_EQ(Values(), before);
@@ -207,6 +209,24 @@ void Press(const KeyChord& chord) {
 const KeyChord kPauseKeys[] = {{"Pause", VK_PAUSE, {}}, {"Ctrl+P", 'P', {VK_CONTROL}}};
 const KeyChord kMenuKeys[] = {{"Shift+F10", VK_F10, {VK_SHIFT}}, {"Menu key", VK_APPS, {}}};
 
+// A hand that holds Shift may move the mouse onto another window before it presses F10;
+// the window the pointer enters does not take Shift away from the chord.
+TEST_F(KeyboardTest, ShiftHeldWhileTheMouseMovesOnStillOpensTheMenu) {
+  ASSERT_TRUE(app_.Activate());
+  MoveCursor(Centre(probes_[1].rect));
+  ASSERT_TRUE(WaitForLabels(app_, MainSection(probes_[1], 0)));
+  KeyDown(VK_SHIFT);
+  MoveCursor(Centre(probes_[0].rect));
+  const bool moved = WaitForLabels(app_, MainSection(probes_[0], 0));
+  PressKey(VK_F10);
+  KeyUp(VK_SHIFT);
+  ASSERT_TRUE(moved);
+  EXPECT_NE(WaitForTopLevel(app_.ProcessId(), L"#32768"), nullptr)
+      << "no menu; " << app_.DescribeInput();
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return PopupMenus(app_.ProcessId()).empty(); }));
+}
+
 // The workflow of the pause key: point at a window, press it, move the mouse away, and
 // the report stays; the menu's first entry, or the key again, resumes.
 TEST_F(KeyboardTest, APauseKeyHoldsTheHoveredWindowsReportUntilPressedAgain) {
@@ -258,7 +278,7 @@ TEST_F(KeyboardTest, ShiftF10AndTheMenuKeyOpenTheMenuAtTheInspector) {
     SCOPED_TRACE(chord.name);
     Press(chord);
     const HWND menu = WaitForTopLevel(app_.ProcessId(), L"#32768");
-    ASSERT_NE(menu, nullptr) << "no menu";
+    ASSERT_NE(menu, nullptr) << "no menu; " << app_.DescribeInput();
     const RECT place = WindowRectOf(menu);
     const RECT client = ClientRectOnScreen(app_.Main());
     EXPECT_EQ(place.left, client.left);

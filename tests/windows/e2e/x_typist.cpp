@@ -1,0 +1,140 @@
+#include "tests/windows/e2e/x_typist.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <array>
+#include <cwchar>
+#include <string_view>
+
+namespace vantrel::e2e {
+namespace {
+
+// The typist's port as the environment gives it; 0 when none is named.
+int TypistPort() {
+  std::array<wchar_t, 16> value{};
+  const DWORD length = GetEnvironmentVariableW(L"VANTREL_X_TYPIST_PORT", value.data(),
+                                               static_cast<DWORD>(value.size()));
+  if (length == 0 || length >= value.size()) return 0;
+  const long port = std::wcstol(value.data(), nullptr, 10);
+  return port > 0 && port < 65536 ? static_cast<int>(port) : 0;
+}
+
+// The X keysym of a key on a US keyboard, as the display's keymap names it.
+std::string KeysymOf(WORD key) {
+  if (key >= 'A' && key <= 'Z') return std::string(1, static_cast<char>(key - 'A' + 'a'));
+  if (key >= '0' && key <= '9') return std::string(1, static_cast<char>(key));
+  if (key >= VK_F1 && key <= VK_F12) return "F" + std::to_string(key - VK_F1 + 1);
+  switch (key) {
+    case VK_SHIFT:
+    case VK_LSHIFT:
+      return "Shift_L";
+    case VK_RSHIFT:
+      return "Shift_R";
+    case VK_CONTROL:
+    case VK_LCONTROL:
+      return "Control_L";
+    case VK_MENU:
+    case VK_LMENU:
+      return "Alt_L";
+    case VK_TAB:
+      return "Tab";
+    case VK_SPACE:
+      return "space";
+    case VK_RETURN:
+      return "Return";
+    case VK_ESCAPE:
+      return "Escape";
+    case VK_BACK:
+      return "BackSpace";
+    case VK_PAUSE:
+      return "Pause";
+    case VK_APPS:
+      return "Menu";
+    case VK_INSERT:
+      return "Insert";
+    case VK_DELETE:
+      return "Delete";
+    case VK_HOME:
+      return "Home";
+    case VK_END:
+      return "End";
+    case VK_LEFT:
+      return "Left";
+    case VK_RIGHT:
+      return "Right";
+    case VK_UP:
+      return "Up";
+    case VK_DOWN:
+      return "Down";
+    default:
+      return {};
+  }
+}
+
+// One connection for the test program's life, opened at the first key.
+class Connection {
+ public:
+  Connection() {
+    WSADATA data{};
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+      error_ = "no sockets";
+      return;
+    }
+    started_ = true;
+    const int port = TypistPort();
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (socket_ == INVALID_SOCKET ||
+        connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      error_ = "cannot reach the typist at port " + std::to_string(port);
+    }
+  }
+  ~Connection() {
+    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+    if (started_) WSACleanup();
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Sends one command line and reads its one-line answer.
+  std::string Ask(std::string_view command) {
+    if (!error_.empty()) return error_;
+    const std::string line = std::string(command) + "\n";
+    if (send(socket_, line.data(), static_cast<int>(line.size()), 0) !=
+        static_cast<int>(line.size())) {
+      return "the typist went away";
+    }
+    std::string answer;
+    char c = 0;
+    while (recv(socket_, &c, 1, 0) == 1) {
+      if (c == '\n') return answer;
+      answer += c;
+    }
+    return "the typist went away";
+  }
+
+ private:
+  bool started_ = false;
+  SOCKET socket_ = INVALID_SOCKET;
+  std::string error_;
+};
+
+}  // namespace
+
+bool HaveXTypist() {
+  return TypistPort() != 0;
+}
+
+std::string TypeOnX(WORD virtualKey, bool down) {
+  const std::string keysym = KeysymOf(virtualKey);
+  if (keysym.empty()) return "no X key for virtual key " + std::to_string(virtualKey);
+  static Connection connection;
+  const std::string answer = connection.Ask((down ? "down " : "up ") + keysym);
+  return answer == "ok" ? std::string() : answer;
+}
+
+}  // namespace vantrel::e2e

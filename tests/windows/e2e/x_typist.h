@@ -1,0 +1,21 @@
+// Keys typed on the X display under Wine, as a keyboard types them (scripts/x-typist.py).
+// A key sent with SendInput is never held by the X server, and Wine lets go of it as soon
+// as it hears the server's keymap again (any window entered or focused), so a modifier held
+// by a test could be lost halfway through its chord; a person's key never is.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace vantrel::e2e {
+
+// True when the environment names a typist (VANTREL_X_TYPIST_PORT): keys go to it then,
+// and through SendInput otherwise (on Windows, where that is what a keyboard gives).
+bool HaveXTypist();
+
+// Presses (down) or lets go of one key, by its virtual-key code, and returns once the X
+// server has the event; an empty string, or what went wrong.
+std::string TypeOnX(WORD virtualKey, bool down);
+
+}  // namespace vantrel::e2e
