@@ -18,8 +18,8 @@
 #
 # After vantrel_wine_start: DISPLAY, WINEPREFIX, WINEDEBUG, WINEARCH are exported;
 # VANTREL_WINE_READY=1; vantrel_wine_use DPI switches WINEPREFIX to the prefix prepared for
-# DPI; VANTREL_XVFB_STARTED=1 when the display is ours; VANTREL_X_TYPIST_PORT is where the
-# tests type their keys (scripts/x-typist.py).
+# DPI; VANTREL_XVFB_STARTED=1 when the display is ours; VANTREL_X_TYPIST_PORT (with its
+# VANTREL_X_TYPIST_TOKEN) is where the tests type their keys (scripts/x-typist.py).
 #
 # One prefix is made with wineboot once and kept under VANTREL_WINE_ROOT/base; every session
 # gets fresh copies of it (a copy is about 0.4 s, wineboot about 7 s), so no run sees what an
@@ -56,7 +56,7 @@ vantrel_wine_cleanup() {
     wait "$_vantrel_typist_pid" 2>/dev/null || true
     _vantrel_typist_pid=""
   fi
-  unset VANTREL_X_TYPIST_PORT
+  unset VANTREL_X_TYPIST_PORT VANTREL_X_TYPIST_TOKEN
   if [[ -n "$_vantrel_xvfb_pid" ]]; then
     kill "$_vantrel_xvfb_pid" 2>/dev/null || true
     local i
@@ -75,7 +75,8 @@ vantrel_wine_cleanup() {
 }
 
 # Starts the typist that the tests' keys go through (scripts/x-typist.py) on $DISPLAY and
-# exports the port it listens on as VANTREL_X_TYPIST_PORT.
+# exports the port it listens on and the token it asks for as VANTREL_X_TYPIST_PORT and
+# VANTREL_X_TYPIST_TOKEN.
 _vantrel_start_typist() {
   local port_file="$_vantrel_session_dir/typist.port" i
   python3 "$_vantrel_repo_root/scripts/x-typist.py" "$port_file" \
@@ -83,8 +84,8 @@ _vantrel_start_typist() {
   _vantrel_typist_pid=$!
   for ((i = 0; i < 100; i++)); do
     if [[ -s "$port_file" ]]; then
-      VANTREL_X_TYPIST_PORT="$(cat "$port_file")"
-      export VANTREL_X_TYPIST_PORT
+      read -r VANTREL_X_TYPIST_PORT VANTREL_X_TYPIST_TOKEN <"$port_file"
+      export VANTREL_X_TYPIST_PORT VANTREL_X_TYPIST_TOKEN
       return 0
     fi
     _vantrel_ended "$_vantrel_typist_pid" && break

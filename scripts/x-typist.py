@@ -8,10 +8,12 @@ its chord. A key pressed here is held by the X server as a person's key is.
 
     x-typist.py PORT_FILE
 
-listens on a free loopback port, writes its number to PORT_FILE, and serves one connection
-at a time, a command per line, each answered once the X server has taken it:
+listens on a free loopback port and writes "PORT TOKEN" to PORT_FILE (readable by its owner
+only). It serves one connection at a time, a command per line, each answered once the X
+server has taken it. The first line must be "hello TOKEN", so that only a program given the
+token types on the display; a connection that starts otherwise is closed.
 
-    down KEYSYM | up KEYSYM   ->  ok | error TEXT
+    hello TOKEN | down KEYSYM | up KEYSYM   ->  ok | error TEXT
 
 KEYSYM is an X keysym name (Shift_L, F10, space, a). It ends when its display does.
 """
@@ -19,6 +21,7 @@ KEYSYM is an X keysym name (Shift_L, F10, space, a). It ends when its display do
 import ctypes
 import ctypes.util
 import os
+import secrets
 import select
 import socket
 import sys
@@ -67,9 +70,11 @@ def main():
     server.bind(("127.0.0.1", 0))
     server.listen(4)
     # Written whole under another name first, so a reader never finds half a number.
+    token = secrets.token_hex(16)
     temporary = sys.argv[1] + ".part"
-    with open(temporary, "w", encoding="ascii") as port_file:
-        port_file.write(f"{server.getsockname()[1]}\n")
+    descriptor = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with open(descriptor, "w", encoding="ascii") as port_file:
+        port_file.write(f"{server.getsockname()[1]} {token}\n")
     os.replace(temporary, sys.argv[1])
 
     x_connection = x11.XConnectionNumber(display)
@@ -87,6 +92,13 @@ def main():
             continue
         connection, _ = server.accept()
         with connection, connection.makefile("rw", encoding="ascii", newline="\n") as stream:
+            try:
+                if not secrets.compare_digest(stream.readline().strip(), f"hello {token}"):
+                    continue
+            except (OSError, UnicodeDecodeError):
+                continue
+            stream.write("ok\n")
+            stream.flush()
             for line in stream:
                 words = line.split()
                 if len(words) == 2 and words[0] in ("down", "up"):

@@ -7,16 +7,22 @@
 #include <cwchar>
 #include <string_view>
 
+#include "common/utf.h"
+
 namespace vantrel::e2e {
 namespace {
 
+// A variable of the environment, in UTF-16 as Windows keeps it; empty when unset.
+std::wstring FromEnvironment(const wchar_t* name) {
+  std::array<wchar_t, 128> value{};
+  const DWORD length =
+      GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  return length > 0 && length < value.size() ? std::wstring(value.data(), length) : std::wstring();
+}
+
 // The typist's port as the environment gives it; 0 when none is named.
 int TypistPort() {
-  std::array<wchar_t, 16> value{};
-  const DWORD length = GetEnvironmentVariableW(L"VANTREL_X_TYPIST_PORT", value.data(),
-                                               static_cast<DWORD>(value.size()));
-  if (length == 0 || length >= value.size()) return 0;
-  const long port = std::wcstol(value.data(), nullptr, 10);
+  const long port = std::wcstol(FromEnvironment(L"VANTREL_X_TYPIST_PORT").c_str(), nullptr, 10);
   return port > 0 && port < 65536 ? static_cast<int>(port) : 0;
 }
 
@@ -91,6 +97,10 @@ class Connection {
     if (socket_ == INVALID_SOCKET ||
         connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
       error_ = "cannot reach the typist at port " + std::to_string(port);
+      return;
+    }
+    if (Ask("hello " + FromWide(FromEnvironment(L"VANTREL_X_TYPIST_TOKEN"))) != "ok") {
+      error_ = "the typist did not take this program's token";
     }
   }
   ~Connection() {
