@@ -9,8 +9,8 @@ its chord. A key pressed here is held by the X server as a person's key is.
     x-typist.py PORT_FILE
 
 listens on a free loopback port and writes "PORT TOKEN" to PORT_FILE (readable by its owner
-only). It serves one connection at a time, a command per line, each answered once the X
-server has taken it. The first line must be "hello TOKEN", so that only a program given the
+only). Each connection sends a command per line, each answered once the X server has taken
+it. The first line must be "hello TOKEN", so that only a program given the
 token types on the display; a connection that starts otherwise is closed.
 
     hello TOKEN | down KEYSYM | up KEYSYM   ->  ok | error TEXT
@@ -25,6 +25,7 @@ import secrets
 import select
 import socket
 import sys
+import threading
 
 
 def load(name):
@@ -55,22 +56,44 @@ def main():
         print(f"x-typist: cannot open display {os.environ.get('DISPLAY', '')!r}", file=sys.stderr)
         return 1
 
+    # One connection to the display for every client: Xlib is used under this lock only.
+    x_lock = threading.Lock()
+
     def key(name, down):
-        keysym = x11.XStringToKeysym(name.encode())
-        keycode = x11.XKeysymToKeycode(display, keysym) if keysym else 0
-        if keycode == 0:
-            return f"error no key for {name}"
-        xtst.XTestFakeKeyEvent(display, keycode, 1 if down else 0, 0)
-        # Answered only once the server has the event, so the caller may count on it.
-        x11.XSync(display, 0)
-        return "ok"
+        with x_lock:
+            keysym = x11.XStringToKeysym(name.encode())
+            keycode = x11.XKeysymToKeycode(display, keysym) if keysym else 0
+            if keycode == 0:
+                return f"error no key for {name}"
+            xtst.XTestFakeKeyEvent(display, keycode, 1 if down else 0, 0)
+            # Answered only once the server has the event, so the caller may count on it.
+            x11.XSync(display, 0)
+            return "ok"
+
+    def serve(connection):
+        with connection, connection.makefile("rw", encoding="ascii", newline="\n") as stream:
+            try:
+                if not secrets.compare_digest(stream.readline().strip(), f"hello {token}"):
+                    return
+                stream.write("ok\n")
+                stream.flush()
+                for line in stream:
+                    words = line.split()
+                    if len(words) == 2 and words[0] in ("down", "up"):
+                        answer = key(words[1], words[0] == "down")
+                    else:
+                        answer = f"error unknown command {line.strip()!r}"
+                    stream.write(answer + "\n")
+                    stream.flush()
+            except (OSError, UnicodeDecodeError):
+                return
 
     server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     server.bind(("127.0.0.1", 0))
     server.listen(4)
-    # Written whole under another name first, so a reader never finds half a number.
     token = secrets.token_hex(16)
+    # Written whole under another name first, so a reader never finds half a line.
     temporary = sys.argv[1] + ".part"
     descriptor = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
     with open(descriptor, "w", encoding="ascii") as port_file:
@@ -80,33 +103,22 @@ def main():
     x_connection = x11.XConnectionNumber(display)
     # Looked at without taking anything from Xlib's stream: an end of it is a display gone.
     x_socket = socket.socket(fileno=os.dup(x_connection))
+    x_socket.setblocking(False)
     event = ctypes.create_string_buffer(256)
     while True:
         ready, _, _ = select.select([server, x_connection], [], [])
         if x_connection in ready:
-            if not x_socket.recv(1, socket.MSG_PEEK):
-                return 0
-            while x11.XPending(display):
-                x11.XNextEvent(display, event)
-        if server not in ready:
-            continue
-        connection, _ = server.accept()
-        with connection, connection.makefile("rw", encoding="ascii", newline="\n") as stream:
-            try:
-                if not secrets.compare_digest(stream.readline().strip(), f"hello {token}"):
-                    continue
-            except (OSError, UnicodeDecodeError):
-                continue
-            stream.write("ok\n")
-            stream.flush()
-            for line in stream:
-                words = line.split()
-                if len(words) == 2 and words[0] in ("down", "up"):
-                    answer = key(words[1], words[0] == "down")
-                else:
-                    answer = f"error unknown command {line.strip()!r}"
-                stream.write(answer + "\n")
-                stream.flush()
+            with x_lock:
+                try:
+                    if not x_socket.recv(1, socket.MSG_PEEK):
+                        return 0
+                except BlockingIOError:
+                    pass  # a client's XSync read it first
+                while x11.XPending(display):
+                    x11.XNextEvent(display, event)
+        if server in ready:
+            connection, _ = server.accept()
+            threading.Thread(target=serve, args=(connection,), daemon=True).start()
 
 
 if __name__ == "__main__":
