@@ -1,7 +1,6 @@
 #include "tests/windows/e2e/x_typist.h"
 
 #include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <array>
 #include <cwchar>
