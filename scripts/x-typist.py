@@ -14,6 +14,7 @@ it. The first line must be "hello TOKEN", so that only a program given the
 token types on the display; a connection that starts otherwise is closed.
 
     hello TOKEN | down KEYSYM | up KEYSYM   ->  ok | error TEXT
+    focus                                   ->  ok WINDOW (the X window with the focus)
 
 KEYSYM is an X keysym name (Shift_L, F10, space, a). It ends when its display does.
 """
@@ -49,6 +50,7 @@ def main():
     x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
     x11.XPending.argtypes = [ctypes.c_void_p]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
     xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
     display = x11.XOpenDisplay(None)
@@ -70,6 +72,13 @@ def main():
             x11.XSync(display, 0)
             return "ok"
 
+    def focus():
+        with x_lock:
+            window = ctypes.c_ulong(0)
+            revert = ctypes.c_int(0)
+            x11.XGetInputFocus(display, ctypes.byref(window), ctypes.byref(revert))
+            return f"ok {window.value}"
+
     def serve(connection):
         with connection, connection.makefile("rw", encoding="ascii", newline="\n") as stream:
             try:
@@ -81,6 +90,8 @@ def main():
                     words = line.split()
                     if len(words) == 2 and words[0] in ("down", "up"):
                         answer = key(words[1], words[0] == "down")
+                    elif words == ["focus"]:
+                        answer = focus()
                     else:
                         answer = f"error unknown command {line.strip()!r}"
                     stream.write(answer + "\n")

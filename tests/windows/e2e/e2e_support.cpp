@@ -490,6 +490,7 @@ std::string VantrelProcess::DescribeInput() const {
   std::string text = "foreground: " + name(GetForegroundWindow()) +
                      "; active: " + name(info.hwndActive) + "; focus: " + name(info.hwndFocus) +
                      "; capture: " + name(info.hwndCapture);
+  if (HaveXTypist()) text += "; X focus: " + name(XFocusWindow());
   if ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0) {
     text += "; in menu mode";
   }

@@ -183,12 +183,14 @@ TEST_F(KeyboardTest, ClosingASectionWithTheFocusInsideItMovesTheFocusUp) {
 
     EXPECT_EQ(Focused(), c.focusAfter);
     const std::array<bool, 3> before = Values();
+    const std::string inputBefore = app_.DescribeInput();
     PressKey(VK_SPACE);
     ASSERT_TRUE(KeysTaken());
     std::array<bool, 3> toggled = before;
     toggled[static_cast<std::size_t>(c.focusAfter - 1)] =
         !before[static_cast<std::size_t>(c.focusAfter - 1)];
-    EXPECT_EQ(Values(), toggled) << "Space went to another box than the one moved to";
+    EXPECT_EQ(Values(), toggled) << "Space went to another box than the one moved to; before it, "
+                                 << inputBefore << "; after it, " << app_.DescribeInput();
   }
 }
 

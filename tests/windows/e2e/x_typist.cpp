@@ -3,6 +3,7 @@
 #include <winsock2.h>
 
 #include <array>
+#include <cstdlib>
 #include <cwchar>
 #include <string_view>
 
@@ -132,6 +133,11 @@ class Connection {
   std::string error_;
 };
 
+Connection& TheConnection() {
+  static Connection connection;
+  return connection;
+}
+
 }  // namespace
 
 bool HaveXTypist() {
@@ -141,9 +147,28 @@ bool HaveXTypist() {
 std::string TypeOnX(WORD virtualKey, bool down) {
   const std::string keysym = KeysymOf(virtualKey);
   if (keysym.empty()) return "no X key for virtual key " + std::to_string(virtualKey);
-  static Connection connection;
-  const std::string answer = connection.Ask((down ? "down " : "up ") + keysym);
+  const std::string answer = TheConnection().Ask((down ? "down " : "up ") + keysym);
   return answer == "ok" ? std::string() : answer;
+}
+
+HWND XFocusWindow() {
+  if (!HaveXTypist()) return nullptr;
+  const std::string answer = TheConnection().Ask("focus");
+  if (answer.rfind("ok ", 0) != 0) return nullptr;
+  struct Search {
+    HANDLE xWindow;
+    HWND found;
+  } search{reinterpret_cast<HANDLE>(std::strtoull(answer.c_str() + 3, nullptr, 10)), nullptr};
+  // Wine keeps each top-level window's X window in this property.
+  EnumWindows(
+      [](HWND window, LPARAM context) {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (GetPropW(window, L"__wine_x11_whole_window") != s->xWindow) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace vantrel::e2e

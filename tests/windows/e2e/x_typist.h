@@ -18,4 +18,8 @@ bool HaveXTypist();
 // server has the event; an empty string, or what went wrong.
 std::string TypeOnX(WORD virtualKey, bool down);
 
+// The top-level window whose X window has the display's keyboard focus, where typed keys
+// arrive first; null when it is none of this Wine session's windows or cannot be told.
+HWND XFocusWindow();
+
 }  // namespace vantrel::e2e
