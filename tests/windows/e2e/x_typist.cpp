@@ -3,14 +3,20 @@
 #include <winsock2.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
 #include <string_view>
 
 #include "common/utf.h"
+#include "tests/windows/support/pump.h"
 
 namespace vantrel::e2e {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+// Far longer than Wine takes to read a key from the display on a busy machine.
+constexpr std::chrono::seconds kKeyArrival{5};
 
 // A variable of the environment, in UTF-16 as Windows keeps it; empty when unset.
 std::wstring FromEnvironment(const wchar_t* name) {
@@ -133,6 +139,30 @@ class Connection {
   std::string error_;
 };
 
+// Key events that reached Wine's input while a key is typed, counted by a low-level hook.
+thread_local int keysSeen = 0;
+
+LRESULT CALLBACK CountKey(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) ++keysSeen;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class KeyHook {
+ public:
+  KeyHook() : hook_(SetWindowsHookExW(WH_KEYBOARD_LL, &CountKey, GetModuleHandleW(nullptr), 0)) {
+    keysSeen = 0;
+  }
+  ~KeyHook() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+  }
+  KeyHook(const KeyHook&) = delete;
+  KeyHook& operator=(const KeyHook&) = delete;
+  bool Installed() const { return hook_ != nullptr; }
+
+ private:
+  HHOOK hook_;
+};
+
 Connection& TheConnection() {
   static Connection connection;
   return connection;
@@ -147,8 +177,19 @@ bool HaveXTypist() {
 std::string TypeOnX(WORD virtualKey, bool down) {
   const std::string keysym = KeysymOf(virtualKey);
   if (keysym.empty()) return "no X key for virtual key " + std::to_string(virtualKey);
+  // The X server has the key once the typist answers, but the program it goes to reads
+  // it from the display when it next looks, which may be after a timer message of its own;
+  // a test that took the timer's work as a sign that its keys were handled would be told
+  // too early. A low-level hook is called once the key is Wine's input, queued ahead of
+  // every timer.
+  const KeyHook hook;
+  if (!hook.Installed()) return "no low-level keyboard hook";
   const std::string answer = TheConnection().Ask((down ? "down " : "up ") + keysym);
-  return answer == "ok" ? std::string() : answer;
+  if (answer != "ok") return answer;
+  if (!support::PumpUntil([] { return keysSeen > 0; }, Clock::now() + kKeyArrival)) {
+    return "the display took " + keysym + " but no window read it";
+  }
+  return {};
 }
 
 HWND XFocusWindow() {

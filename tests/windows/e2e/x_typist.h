@@ -14,8 +14,8 @@ namespace vantrel::e2e {
 // and through SendInput otherwise (on Windows, where that is what a keyboard gives).
 bool HaveXTypist();
 
-// Presses (down) or lets go of one key, by its virtual-key code, and returns once the X
-// server has the event; an empty string, or what went wrong.
+// Presses (down) or lets go of one key, by its virtual-key code, and returns once Wine has
+// taken the event from the display into its input; an empty string, or what went wrong.
 std::string TypeOnX(WORD virtualKey, bool down);
 
 // The top-level window whose X window has the display's keyboard focus, where typed keys
