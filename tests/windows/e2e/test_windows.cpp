@@ -42,13 +42,20 @@ struct WindowThread::State {
                                          .cursor = LoadCursorW(nullptr, IDC_ARROW),
                                      }));
     }
-    const DWORD style = (args.parent != nullptr ? WS_CHILD | WS_CLIPSIBLINGS : WS_POPUP) |
-                        (args.visible ? WS_VISIBLE : 0);
+    // A top-level window is shown without being activated: these windows are only there
+    // to be pointed at. Under Wine, one that takes the activation and the display's focus
+    // just before a test clicks the inspector may hear of losing that focus only after the
+    // click has made the inspector active, and then hands the foreground to the desktop,
+    // where the keys the test types next go.
+    const bool topLevel = args.parent == nullptr;
+    const DWORD style = (topLevel ? WS_POPUP : WS_CHILD | WS_CLIPSIBLINGS) |
+                        (args.visible && !topLevel ? WS_VISIBLE : 0);
     UniqueWindow window(CreateWindowExW(0, className.c_str(), ToWide(args.title).c_str(), style,
                                         args.x, args.y, args.width, args.height, args.parent,
                                         nullptr, GetModuleHandleW(nullptr), nullptr));
     const HWND handle = window.get();
     if (handle == nullptr) return nullptr;
+    if (args.visible && topLevel) ShowWindow(handle, SW_SHOWNOACTIVATE);
     // Painted before anyone looks at it.
     UpdateWindow(handle);
     windows.emplace(handle, std::move(window));
