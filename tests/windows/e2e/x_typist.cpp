@@ -139,18 +139,22 @@ class Connection {
   std::string error_;
 };
 
-// Key events that reached Wine's input while a key is typed, counted by a low-level hook.
-thread_local int keysSeen = 0;
+// Key events that reached Wine's input while a key is typed, counted by a low-level hook
+// (which has no argument of its own to count into).
+int& KeysSeen() {
+  thread_local int seen = 0;
+  return seen;
+}
 
 LRESULT CALLBACK CountKey(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION) ++keysSeen;
+  if (code == HC_ACTION) ++KeysSeen();
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 class KeyHook {
  public:
   KeyHook() : hook_(SetWindowsHookExW(WH_KEYBOARD_LL, &CountKey, GetModuleHandleW(nullptr), 0)) {
-    keysSeen = 0;
+    KeysSeen() = 0;
   }
   ~KeyHook() {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
@@ -184,9 +188,9 @@ std::string TypeOnX(WORD virtualKey, bool down) {
   // every timer.
   const KeyHook hook;
   if (!hook.Installed()) return "no low-level keyboard hook";
-  const std::string answer = TheConnection().Ask((down ? "down " : "up ") + keysym);
+  std::string answer = TheConnection().Ask((down ? "down " : "up ") + keysym);
   if (answer != "ok") return answer;
-  if (!support::PumpUntil([] { return keysSeen > 0; }, Clock::now() + kKeyArrival)) {
+  if (!support::PumpUntil([] { return KeysSeen() > 0; }, Clock::now() + kKeyArrival)) {
     return "the display took " + keysym + " but no window read it";
   }
   return {};
