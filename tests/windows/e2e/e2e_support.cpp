@@ -255,11 +255,9 @@ UINT ExpectedDpi() {
   const UINT dpi = SystemDpi();
   // A harness that prepared the display for a DPI says so; a system that answers another
   // would make every DPI test check the wrong scale and pass.
-  std::array<wchar_t, 16> value{};
-  const DWORD length = GetEnvironmentVariableW(L"VANTREL_EXPECT_DPI", value.data(),
-                                               static_cast<DWORD>(value.size()));
-  if (length > 0 && length < value.size()) {
-    const long told = std::wcstol(value.data(), nullptr, 10);
+  const std::wstring value = support::EnvironmentVariable(L"VANTREL_EXPECT_DPI");
+  if (!value.empty()) {
+    const long told = std::wcstol(value.c_str(), nullptr, 10);
     if (told != static_cast<long>(dpi)) {
       ADD_FAILURE() << "the system reports " << dpi << " dpi, but VANTREL_EXPECT_DPI says " << told;
     }

@@ -191,10 +191,7 @@ TEST_F(HoverTrackingTest, PauseFreezesTheReportAndResumeRestartsIt) {
 // A figure for the record, not a limit: how much CPU ten seconds of tracking a cursor
 // at rest cost. Run with VANTREL_MEASURE=1.
 TEST_F(HoverTrackingTest, CpuTimeOfTenSecondsOverAStillWindow) {
-  std::array<wchar_t, 8> measure{};
-  if (GetEnvironmentVariableW(L"VANTREL_MEASURE", measure.data(),
-                              static_cast<DWORD>(measure.size())) == 0 ||
-      std::wstring(measure.data()) != L"1") {
+  if (support::EnvironmentVariable(L"VANTREL_MEASURE") != L"1") {
     GTEST_SKIP() << "set VANTREL_MEASURE=1 to measure";
   }
   const KnownWindow still =

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/utf.h"
+#include "tests/windows/support/process.h"
 #include "tests/windows/support/pump.h"
 
 namespace vantrel::e2e {
@@ -18,17 +19,10 @@ using Clock = std::chrono::steady_clock;
 // Far longer than Wine takes to read a key from the display on a busy machine.
 constexpr std::chrono::seconds kKeyArrival{5};
 
-// A variable of the environment, in UTF-16 as Windows keeps it; empty when unset.
-std::wstring FromEnvironment(const wchar_t* name) {
-  std::array<wchar_t, 128> value{};
-  const DWORD length =
-      GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-  return length > 0 && length < value.size() ? std::wstring(value.data(), length) : std::wstring();
-}
-
 // The typist's port as the environment gives it; 0 when none is named.
 int TypistPort() {
-  const long port = std::wcstol(FromEnvironment(L"VANTREL_X_TYPIST_PORT").c_str(), nullptr, 10);
+  const long port =
+      std::wcstol(support::EnvironmentVariable(L"VANTREL_X_TYPIST_PORT").c_str(), nullptr, 10);
   return port > 0 && port < 65536 ? static_cast<int>(port) : 0;
 }
 
@@ -105,7 +99,7 @@ class Connection {
       error_ = "cannot reach the typist at port " + std::to_string(port);
       return;
     }
-    if (Ask("hello " + FromWide(FromEnvironment(L"VANTREL_X_TYPIST_TOKEN"))) != "ok") {
+    if (Ask("hello " + FromWide(support::EnvironmentVariable(L"VANTREL_X_TYPIST_TOKEN"))) != "ok") {
       error_ = "the typist did not take this program's token";
     }
   }

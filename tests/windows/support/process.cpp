@@ -37,6 +37,13 @@ BOOL CALLBACK CollectMatching(HWND window, LPARAM parameter) {
 
 }  // namespace
 
+std::wstring EnvironmentVariable(const wchar_t* name) {
+  std::array<wchar_t, 128> value{};
+  const DWORD length =
+      GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+  return length > 0 && length < value.size() ? std::wstring(value.data(), length) : std::wstring();
+}
+
 std::filesystem::path ThisProgram() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 std::filesystem::path ThisProgram();
 // A program in the same folder as this executable, as the build puts them.
 std::filesystem::path ProgramBeside(std::wstring_view fileName);
+// A variable of this process's environment; empty when it is unset or longer than any the
+// tests set (127 units).
+std::wstring EnvironmentVariable(const wchar_t* name);
 
 // One run of a program, started in its own folder; ended when the object goes if it has
 // not ended by itself.
