@@ -103,4 +103,21 @@ std::string PadNumber(std::int32_t value, std::int16_t width) {
   return text;
 }
 
+std::string HexText(std::uint32_t value, int width) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  }
+  return "0x" + digits;
+}
+
+std::string Hex8(std::uint32_t value) {
+  return HexText(value, 8);
+}
+
 }  // namespace vantrel

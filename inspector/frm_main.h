@@ -90,6 +90,8 @@ class frmMain : public toolkit::Form {
   toolkit::Desktop& desktop_;
   std::unique_ptr<frmLoad> dialog_;
   std::unique_ptr<frmProperties> properties_;
+  // Where the cursor was at the last tick that tracked it.
+  Point lastTickCursor_;
 };
 
 }  // namespace vantrel

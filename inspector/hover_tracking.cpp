@@ -30,6 +30,7 @@ void frmMain::Timer1_Timer() {
 
   Point cursor{0, 0};
   windows_.GetCursorPos(cursor);
+  lastTickCursor_ = cursor;
   const WindowHandle hit = windows_.WindowFromPoint(cursor);
 
   const bool onShow = ShownHandle(Label1[0]) == static_cast<double>(hit.value);

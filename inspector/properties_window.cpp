@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/module1.h"
 #include "common/text_value.h"
 #include "inspector/frm_main.h"
 #include "properties/frm_properties.h"
@@ -17,7 +18,11 @@ void frmMain::ShowProperties() {
   if (PropertiesWindow() == nullptr) {
     properties_ = std::make_unique<frmProperties>(windows_, desktop_);
   }
-  properties_->ShowProperties(WindowHandle{handle.value_or(0)}, *this);
+  // The point the report stands for: the cursor's now while tracking, and while paused the
+  // one the last tick looked at, where the held window was pointed at.
+  Point point = lastTickCursor_;
+  if (Module1::Paused == 0) windows_.GetCursorPos(point);
+  properties_->ShowProperties(WindowHandle{handle.value_or(0)}, point, *this);
 }
 
 frmProperties* frmMain::PropertiesWindow() const {

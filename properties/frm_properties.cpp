@@ -28,10 +28,11 @@ frmProperties::frmProperties(window_system::WindowSystem& windows, toolkit::Desk
   cmdClose.onClick = [this] { cmdClose_Click(); };
 }
 
-void frmProperties::ShowProperties(WindowHandle window, toolkit::Form& owner) {
+void frmProperties::ShowProperties(WindowHandle window, std::optional<Point> point,
+                                   toolkit::Form& owner) {
   window_ = window;
   std::string text;
-  for (const std::string& line : PropertiesLines(windows_, window)) {
+  for (const std::string& line : PropertiesLines(windows_, window, point)) {
     if (!text.empty()) text += kLineBreak;
     text += line;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/types.h"
 #include "toolkit/control.h"
@@ -17,8 +18,8 @@ class frmProperties : public toolkit::Form {
   frmProperties(window_system::WindowSystem& windows, toolkit::Desktop& desktop);
 
   // Fills the form with window's properties as they are now, and opens it beside owner
-  // unless it is open already.
-  void ShowProperties(WindowHandle window, toolkit::Form& owner);
+  // unless it is open already. point: where on the screen they were asked for, if anywhere.
+  void ShowProperties(WindowHandle window, std::optional<Point> point, toolkit::Form& owner);
   // The window the form shows.
   WindowHandle Window() const { return window_; }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/decimal_text.h"
+#include "common/types.h"
 #include "properties/property_names.h"
 #include "properties/style_text.h"
 
@@ -143,6 +144,64 @@ std::vector<std::string> GoneWindow(WindowHandle window) {
   return {Line(kWindowHandle, HandleText(window) + ", this window no longer exists")};
 }
 
+using Value = std::optional<std::string>;
+
+// The lines, in the order shown; a new line is one row here and its name in
+// property_names.h.
+const PropertyRow kRows[] = {
+    {kWindowHandle, [](const WindowSnapshot& s) -> Value { return HandleText(s.window); }},
+    {kWindowText,
+     [](const WindowSnapshot& s) -> Value {
+       return OneLine(s.system.GetWindowTextWhole(s.window));
+     }},
+    {kClassname, [](const WindowSnapshot& s) -> Value { return OneLine(s.className); }},
+    {kClassNN,
+     [](const WindowSnapshot& s) -> Value { return ClassNNText(s.system, s.window, s.className); }},
+    // A child's ID is an int, as GetDlgCtrlID reads it; a top-level window's is its menu.
+    {kControlId,
+     [](const WindowSnapshot& s) -> Value {
+       if (!s.child) return "n/a";
+       return Decimal(
+           static_cast<std::int32_t>(s.system.GetWindowLongPtrW(s.window, WindowLong::Id)));
+     }},
+    {kProcess, [](const WindowSnapshot& s) -> Value { return ImageName(s.image); }},
+    {kProcessPath, [](const WindowSnapshot& s) -> Value { return ImagePath(s.image); }},
+    {kProcessId, [](const WindowSnapshot& s) -> Value { return Decimal(s.ids.processId); }},
+    {kThreadId, [](const WindowSnapshot& s) -> Value { return Decimal(s.ids.threadId); }},
+    {kAppProcess,
+     [](const WindowSnapshot& s) -> Value {
+       if (!SameClass(s.className, kAppFrameClass)) return std::nullopt;
+       return AppProcessText(s.system, s.window);
+     }},
+    {kStyle, [](const WindowSnapshot& s) -> Value { return StyleText(s.style, s.exStyle); }},
+    {kExtendedStyle, [](const WindowSnapshot& s) -> Value { return ExStyleText(s.exStyle); }},
+    {kWindowRectangle,
+     [](const WindowSnapshot& s) -> Value {
+       Rect rect;
+       s.system.GetWindowRect(s.window, rect);
+       return RectText(rect);
+     }},
+    {kClientRectangle,
+     [](const WindowSnapshot& s) -> Value {
+       Rect client;
+       s.system.GetClientRect(s.window, client);
+       return RectText(client);
+     }},
+    // GetParent answers a top-level popup with its owner: only a child has a parent here.
+    {kParent,
+     [](const WindowSnapshot& s) -> Value {
+       return RelativeText(s.system, s.child ? s.system.GetParent(s.window) : WindowHandle{});
+     }},
+    {kOwner,
+     [](const WindowSnapshot& s) -> Value {
+       return RelativeText(s.system,
+                           s.system.GetWindow(s.window, window_system::GetWindowCommand::Owner));
+     }},
+    {kState,
+     [](const WindowSnapshot& s) -> Value { return StateText(s.system, s.window, s.exStyle); }},
+    {kDpi, [](const WindowSnapshot& s) -> Value { return DpiText(s.system, s.window); }},
+};
+
 }  // namespace
 
 std::string OneLine(std::string_view text) {
@@ -151,55 +210,44 @@ std::string OneLine(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    line += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+    // U+0080 to U+009F, the C1 controls, are 0xC2 and one byte of 0x80 to 0x9F in UTF-8.
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c1) ++i;
+    line += c < 0x20 || c == 0x7F || c1 ? ' ' : static_cast<char>(c);
   }
   return line;
 }
 
-std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window) {
+std::span<const PropertyRow> PropertyRows() {
+  return kRows;
+}
+
+WindowSnapshot TakeSnapshot(window_system::WindowSystem& system, WindowHandle window,
+                            std::optional<Point> point) {
+  WindowSnapshot snapshot{.system = system, .window = window, .point = point};
+  snapshot.className = system.GetClassNameWhole(window);
+  snapshot.style = static_cast<std::uint32_t>(system.GetWindowLongPtrW(window, WindowLong::Style));
+  snapshot.exStyle =
+      static_cast<std::uint32_t>(system.GetWindowLongPtrW(window, WindowLong::ExStyle));
+  snapshot.child = (snapshot.style & window_system::kWsChild) != 0;
+  snapshot.ids = system.GetWindowThreadProcessId(window);
+  snapshot.image = system.QueryFullProcessImageNameW(snapshot.ids.processId);
+  return snapshot;
+}
+
+std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window,
+                                         std::optional<Point> point) {
   if (!window || !system.IsWindow(window)) return GoneWindow(window);
 
-  const std::string className = system.GetClassNameWhole(window);
-  const auto style =
-      static_cast<std::uint32_t>(system.GetWindowLongPtrW(window, WindowLong::Style));
-  const auto exStyle =
-      static_cast<std::uint32_t>(system.GetWindowLongPtrW(window, WindowLong::ExStyle));
-  const bool child = (style & window_system::kWsChild) != 0;
-  const window_system::ThreadProcessId ids = system.GetWindowThreadProcessId(window);
-  const ProcessImage image = system.QueryFullProcessImageNameW(ids.processId);
-
+  const WindowSnapshot snapshot = TakeSnapshot(system, window, point);
   std::vector<std::string> lines;
-  lines.push_back(Line(kWindowHandle, HandleText(window)));
-  lines.push_back(Line(kWindowText, OneLine(system.GetWindowTextWhole(window))));
-  lines.push_back(Line(kClassname, OneLine(className)));
-  lines.push_back(Line(kClassNN, ClassNNText(system, window, className)));
-  // A child's ID is an int, as GetDlgCtrlID reads it; a top-level window's is its menu.
-  lines.push_back(Line(kControlId, child ? Decimal(static_cast<std::int32_t>(
-                                               system.GetWindowLongPtrW(window, WindowLong::Id)))
-                                         : "n/a"));
-  lines.push_back(Line(kProcess, ImageName(image)));
-  lines.push_back(Line(kProcessPath, ImagePath(image)));
-  lines.push_back(Line(kProcessId, Decimal(ids.processId)));
-  lines.push_back(Line(kThreadId, Decimal(ids.threadId)));
-  if (SameClass(className, kAppFrameClass)) {
-    lines.push_back(Line(kAppProcess, AppProcessText(system, window)));
+  for (const PropertyRow& row : kRows) {
+    if (std::optional<std::string> value = row.value(snapshot)) {
+      lines.push_back(Line(row.name, *value));
+    }
   }
-  lines.push_back(Line(kStyle, StyleText(style, exStyle)));
-  lines.push_back(Line(kExtendedStyle, ExStyleText(exStyle)));
-  Rect rect;
-  system.GetWindowRect(window, rect);
-  lines.push_back(Line(kWindowRectangle, RectText(rect)));
-  Rect client;
-  system.GetClientRect(window, client);
-  lines.push_back(Line(kClientRectangle, RectText(client)));
-  // GetParent answers a top-level popup with its owner: only a child has a parent here.
-  lines.push_back(
-      Line(kParent, RelativeText(system, child ? system.GetParent(window) : WindowHandle{})));
-  lines.push_back(
-      Line(kOwner,
-           RelativeText(system, system.GetWindow(window, window_system::GetWindowCommand::Owner))));
-  lines.push_back(Line(kState, StateText(system, window, exStyle)));
-  lines.push_back(Line(kDpi, DpiText(system, window)));
 
   // A window that went during the snapshot has given a mix of its own values and blanks.
   if (!system.IsWindow(window)) return GoneWindow(window);

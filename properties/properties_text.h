@@ -1,18 +1,22 @@
 // The Properties window's text: every property of one window, one "Name: value" line each,
-// named as properties/property_names.h has them.
+// named as properties/property_names.h has them, in the order of the row table.
 //
 // How values are written:
-// - handles: "Window Handle" in decimal and as 0x and eight upper-case hexadecimal digits of
-//   the 32-bit value; "Parent" and "Owner" in decimal, as the report writes handles, with the
-//   class name in brackets ("65640 (Notepad)"), or "none";
+// - "Window Handle" in decimal and as 0x and eight upper-case hexadecimal digits of the
+//   32-bit value; "Parent" and "Owner" in plain decimal (not padded, unlike the report),
+//   with the class name in brackets ("65640 (Notepad)"), or "none";
 // - "Window Text" and "Classname" whole, each tab, line break (CR, LF or CR LF) or other
-//   control character as one blank, so the text keeps to its line; nothing is trimmed;
+//   control character (C0, DEL and C1) as one blank, so the text keeps to its line; nothing
+//   is trimmed;
 // - rectangles on the screen: "left, top, right, bottom (width x height)";
 // - a window that is gone (before or during the snapshot), or handle 0: the one handle line,
 //   "Window Handle: 65640 (0x00010068), this window no longer exists" or
 //   "Window Handle: 0 (no window)".
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +26,39 @@
 
 namespace vantrel::properties {
 
+// What a snapshot of one window reads once, before its lines: the facts that several lines
+// share. The rest each line reads for itself.
+struct WindowSnapshot {
+  window_system::WindowSystem& system;
+  WindowHandle window;
+  // The screen point the snapshot was asked at, if any (the cursor at Alt+Enter).
+  std::optional<Point> point;
+  std::string className{};
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  bool child = false;  // WS_CHILD: a control, with a parent and an ID
+  window_system::ThreadProcessId ids{};
+  window_system::ProcessImage image{};
+};
+
+// One line of the Properties window: its name, and how its value is read. No value: the
+// line is left out for this window.
+struct PropertyRow {
+  std::string_view name;
+  std::optional<std::string> (*value)(const WindowSnapshot& snapshot);
+};
+
+// Every line the Properties window can show, in the order it shows them.
+std::span<const PropertyRow> PropertyRows();
+
+// Reads the shared facts of window (which must exist).
+WindowSnapshot TakeSnapshot(window_system::WindowSystem& system, WindowHandle window,
+                            std::optional<Point> point);
+
 // The Properties of a window as "Name: value" lines, in the order shown, a snapshot taken now.
 // A window that is gone, or handle 0, gives one line that says so.
-std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window);
+std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window,
+                                         std::optional<Point> point = std::nullopt);
 
 // A window's text on one line: each control character a blank, CR LF one blank.
 std::string OneLine(std::string_view text);

@@ -1,8 +1,7 @@
-// The names of the Properties window's lines, in the order it shows them: the one place they
-// are written, for the text, the form and the tests.
+// The names of the Properties window's lines: the one place they are written, for the text,
+// the form and the tests. Their order is the row table's, in properties_text.cpp.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace vantrel::properties {
@@ -25,11 +24,6 @@ inline constexpr std::string_view kParent = "Parent";
 inline constexpr std::string_view kOwner = "Owner";
 inline constexpr std::string_view kState = "State";
 inline constexpr std::string_view kDpi = "DPI";
-
-inline constexpr std::array<std::string_view, 18> kPropertyNames{
-    kWindowHandle,    kWindowText,      kClassname, kClassNN,    kControlId, kProcess,
-    kProcessPath,     kProcessId,       kThreadId,  kAppProcess, kStyle,     kExtendedStyle,
-    kWindowRectangle, kClientRectangle, kParent,    kOwner,      kState,     kDpi};
 
 // Between a line's name and its value.
 inline constexpr std::string_view kNameSeparator = ": ";

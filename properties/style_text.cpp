@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "common/decimal_text.h"
 #include "window_system/window_system.h"
 
 namespace vantrel::properties {
@@ -69,19 +70,6 @@ constexpr std::array<Flag, 22> kExStyles{{
     {0x08000000, "WS_EX_NOACTIVATE"},
 }};
 
-std::string HexDigits(std::uint32_t value, int width) {
-  constexpr std::string_view kDigits = "0123456789ABCDEF";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), kDigits[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-  }
-  return "0x" + digits;
-}
-
 // Names each flag whose bits are all still in left, and takes them out.
 void NameFlags(std::span<const Flag> flags, std::uint32_t& left, std::string& names) {
   for (const Flag& flag : flags) {
@@ -96,16 +84,12 @@ std::string Written(std::uint32_t value, std::string names, std::uint32_t left,
                     std::string_view nothing) {
   if (left != 0) {
     if (!names.empty()) names += " | ";
-    names += HexDigits(left, 0);
+    names += HexText(left);
   }
   return Hex8(value) + " (" + (names.empty() ? std::string(nothing) : names) + ")";
 }
 
 }  // namespace
-
-std::string Hex8(std::uint32_t value) {
-  return HexDigits(value, 8);
-}
 
 std::string StyleText(std::uint32_t style, std::uint32_t exStyle) {
   const bool control = (style & window_system::kWsChild) != 0 && (exStyle & kExMdiChild) == 0;

@@ -20,7 +20,4 @@ std::string StyleText(std::uint32_t style, std::uint32_t exStyle);
 // one hexadecimal remainder; no bit at all reads "(none)".
 std::string ExStyleText(std::uint32_t exStyle);
 
-// "0x" and eight upper-case hexadecimal digits.
-std::string Hex8(std::uint32_t value);
-
 }  // namespace vantrel::properties

@@ -37,7 +37,8 @@ inline constexpr std::uint32_t kWsExTopmost = 0x00000008;
 // What GetWindowLongPtrW reads.
 enum class WindowLong { Style, ExStyle, Id };
 // Which relation GetWindow and GetAncestor follow.
-enum class GetWindowCommand { Owner };
+// Child: the first child, the top of its z-order; Next: the next sibling below.
+enum class GetWindowCommand { Owner, Child, Next };
 enum class AncestorFlags { Root };
 // Which attribute DwmGetWindowAttribute reads.
 enum class DwmAttribute { Cloaked };
@@ -101,6 +102,9 @@ class WindowSystem {
   // Every window below parent, in the order EnumChildWindows visits them: each child, then
   // the windows below it, siblings from the top of the z-order down.
   virtual std::vector<WindowHandle> EnumChildWindows(WindowHandle parent) = 0;
+  // Every top-level window of the desktop, as EnumWindows visits them: from the top of the
+  // z-order down.
+  virtual std::vector<WindowHandle> EnumWindows() = 0;
   // Writes the client rectangle on the screen (GetClientRect, moved by ClientToScreen);
   // leaves rect alone when the window is gone.
   virtual void GetClientRect(WindowHandle window, Rect& rect) = 0;

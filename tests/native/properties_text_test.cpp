@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/decimal_text.h"
 #include "printers.h"
 #include "properties/properties_text.h"
 #include "properties/property_names.h"
@@ -111,8 +112,8 @@ TEST_F(PropertiesTextTest, ATopLevelWindowGivesEveryLineInOrder) {
 
 TEST_F(PropertiesTextTest, TheLinesCarryTheNamesInTheirPlaces) {
   std::vector<std::string> expected;
-  for (const std::string_view name : names::kPropertyNames) {
-    if (name != names::kAppProcess) expected.emplace_back(name);
+  for (const properties::PropertyRow& row : properties::PropertyRows()) {
+    if (row.name != names::kAppProcess) expected.emplace_back(row.name);
   }
   std::vector<std::string> shown;
   for (const std::string& line : PropertiesLines(windows, edit)) {
@@ -237,6 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"text over lines",
                   [](auto& t) { t.State(t.main).text = " a\tb\r\nc\nd\re "; },
                   {{names::kWindowText, " a b c d e "}}},
+        // DEL and the C1 controls (U+0080 to U+009F) too; U+00A0 and U+0100 are text.
+        StateCase{"text with DEL and C1 controls",
+                  [](auto& t) {
+                    t.State(t.main).text =
+                        "a\x7F"
+                        "b\u0080c\u009F\u00A0\u0100";
+                  },
+                  {{names::kWindowText, "a b c \u00A0\u0100"}}},
         StateCase{"text longer than the report's buffer",
                   [](auto& t) { t.State(t.main).text = std::string(300, 'x') + "end"; },
                   {{names::kWindowText, std::string(300, 'x') + "end"}}}),
@@ -308,11 +317,11 @@ TEST_F(PropertiesTextTest, AWindowThatGoesDuringTheSnapshotGivesTheOneLine) {
     const auto lines = PropertiesLines(fresh.windows, fresh.edit);
     ASSERT_EQ(lines.size(), 1u) << "gone after query " << goneAfter;
     EXPECT_EQ(lines[0], "Window Handle: " + std::to_string(edit.value) + " (" +
-                            properties::Hex8(static_cast<std::uint32_t>(edit.value)) +
+                            Hex8(static_cast<std::uint32_t>(edit.value)) +
                             "), this window no longer exists");
   }
   // Gone after the last query, it was there for all of them.
-  EXPECT_EQ(whole.size(), names::kPropertyNames.size() - 1);
+  EXPECT_EQ(whole.size(), properties::PropertyRows().size() - 1);
 }
 
 // The style as the conventional names write it, for top-level windows and controls.

@@ -86,6 +86,17 @@ TEST(SimulatedWindowSystemTest, ChildWindowsComeInEnumerationOrder) {
   EXPECT_EQ(windows.FindWindowExW(root, low, "Edit"), WindowHandle{});
   EXPECT_EQ(windows.FindWindowExW(high, WindowHandle{}, "Edit"), inner);
   EXPECT_EQ(windows.Count(Call::FindWindowEx), 3u);
+
+  // One level at a time, top of the z-order first, as GetWindow walks it.
+  using window_system::GetWindowCommand;
+  EXPECT_EQ(windows.GetWindow(root, GetWindowCommand::Child), high);
+  EXPECT_EQ(windows.GetWindow(high, GetWindowCommand::Next), low);
+  EXPECT_EQ(windows.GetWindow(low, GetWindowCommand::Next), WindowHandle{});
+  EXPECT_EQ(windows.GetWindow(inner, GetWindowCommand::Child), WindowHandle{});
+  const WindowHandle pinned = windows.Create({.className = "Pinned"});
+  windows.SetWindowPos(pinned, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize);
+  const WindowHandle later = windows.Create({.className = "Later"});
+  EXPECT_EQ(windows.EnumWindows(), (std::vector<WindowHandle>{pinned, later, root}));
 }
 
 // GetParent answers a top-level popup with its owner; the style bits follow the window.

@@ -431,7 +431,7 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(peer.Id()));
   EXPECT_EQ(Value(lines, names::kProcess), support::ThisProgram().filename().string());
-  EXPECT_EQ(lines.size(), names::kPropertyNames.size() - 1);
+  EXPECT_EQ(lines.size(), properties::PropertyRows().size() - 1);
 }
 
 // The peer again, in a process whose security lets no one else open it, as a protected or

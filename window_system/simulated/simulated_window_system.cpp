@@ -198,11 +198,28 @@ std::int64_t SimulatedWindowSystem::GetWindowLongPtrW(WindowHandle window, Windo
   return value;
 }
 
-WindowHandle SimulatedWindowSystem::GetWindow(WindowHandle window, GetWindowCommand) {
-  const Window* w = Find(window);
-  const WindowHandle owner = w == nullptr ? WindowHandle{} : w->state.owner;
+WindowHandle SimulatedWindowSystem::GetWindow(WindowHandle window, GetWindowCommand command) {
+  WindowHandle answer{};
+  if (const Window* w = Find(window)) {
+    switch (command) {
+      case GetWindowCommand::Owner:
+        answer = w->state.owner;
+        break;
+      case GetWindowCommand::Child: {
+        const auto children = ChildrenInZOrder(window);
+        if (!children.empty()) answer = children.front()->handle;
+        break;
+      }
+      case GetWindowCommand::Next: {
+        const auto siblings = ChildrenInZOrder(w->state.parent);
+        const auto it = std::find(siblings.begin(), siblings.end(), w);
+        if (it != siblings.end() && it + 1 != siblings.end()) answer = (*(it + 1))->handle;
+        break;
+      }
+    }
+  }
   Record({Call::GetWindow, window, {}, 0});
-  return owner;
+  return answer;
 }
 
 WindowHandle SimulatedWindowSystem::GetAncestor(WindowHandle window, AncestorFlags) {
@@ -225,6 +242,13 @@ std::vector<WindowHandle> SimulatedWindowSystem::EnumChildWindows(WindowHandle p
   if (parent && Find(parent) != nullptr) AppendDescendants(parent, children);
   Record({Call::EnumChildWindows, parent, {}, 0});
   return children;
+}
+
+std::vector<WindowHandle> SimulatedWindowSystem::EnumWindows() {
+  std::vector<WindowHandle> windows;
+  for (const Window* w : ChildrenInZOrder(WindowHandle{})) windows.push_back(w->handle);
+  Record({Call::EnumWindows, {}, {}, 0});
+  return windows;
 }
 
 void SimulatedWindowSystem::GetClientRect(WindowHandle window, Rect& rect) {

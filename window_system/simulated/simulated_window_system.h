@@ -60,6 +60,7 @@ class SimulatedWindowSystem : public WindowSystem {
     GetWindow,
     GetAncestor,
     EnumChildWindows,
+    EnumWindows,
     GetClientRect,
     IsIconic,
     IsZoomed,
@@ -125,6 +126,7 @@ class SimulatedWindowSystem : public WindowSystem {
   WindowHandle GetWindow(WindowHandle window, GetWindowCommand command) override;
   WindowHandle GetAncestor(WindowHandle window, AncestorFlags flags) override;
   std::vector<WindowHandle> EnumChildWindows(WindowHandle parent) override;
+  std::vector<WindowHandle> EnumWindows() override;
   void GetClientRect(WindowHandle window, Rect& rect) override;
   bool IsIconic(WindowHandle window) override;
   bool IsZoomed(WindowHandle window) override;

@@ -235,30 +235,50 @@ std::int64_t Win32WindowSystem::GetWindowLongPtrW(WindowHandle window, WindowLon
   return static_cast<std::int64_t>(::GetWindowLongPtrW(ToHwnd(window), which));
 }
 
-WindowHandle Win32WindowSystem::GetWindow(WindowHandle window, GetWindowCommand) {
-  return FromHwnd(::GetWindow(ToHwnd(window), GW_OWNER));
+WindowHandle Win32WindowSystem::GetWindow(WindowHandle window, GetWindowCommand command) {
+  UINT relation = GW_OWNER;
+  switch (command) {
+    case GetWindowCommand::Owner:
+      break;
+    case GetWindowCommand::Child:
+      relation = GW_CHILD;
+      break;
+    case GetWindowCommand::Next:
+      relation = GW_HWNDNEXT;
+      break;
+  }
+  return FromHwnd(::GetWindow(ToHwnd(window), relation));
 }
 
 WindowHandle Win32WindowSystem::GetAncestor(WindowHandle window, AncestorFlags) {
   return FromHwnd(::GetAncestor(ToHwnd(window), GA_ROOT));
 }
 
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM found) {
+  try {
+    reinterpret_cast<std::vector<WindowHandle>*>(found)->push_back(FromHwnd(window));
+    return TRUE;
+  } catch (...) {  // no exception may cross user32's frames
+    return FALSE;
+  }
+}
+
+}  // namespace
+
 std::vector<WindowHandle> Win32WindowSystem::EnumChildWindows(WindowHandle parent) {
   std::vector<WindowHandle> children;
   // EnumChildWindows with no parent would list the top-level windows instead.
   if (!parent) return children;
-  ::EnumChildWindows(
-      ToHwnd(parent),
-      [](HWND child, LPARAM found) -> BOOL {
-        try {
-          reinterpret_cast<std::vector<WindowHandle>*>(found)->push_back(FromHwnd(child));
-          return TRUE;
-        } catch (...) {  // no exception may cross user32's frames
-          return FALSE;
-        }
-      },
-      reinterpret_cast<LPARAM>(&children));
+  ::EnumChildWindows(ToHwnd(parent), CollectWindow, reinterpret_cast<LPARAM>(&children));
   return children;
+}
+
+std::vector<WindowHandle> Win32WindowSystem::EnumWindows() {
+  std::vector<WindowHandle> windows;
+  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
 }
 
 void Win32WindowSystem::GetClientRect(WindowHandle window, Rect& rect) {

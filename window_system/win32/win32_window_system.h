@@ -49,6 +49,7 @@ class Win32WindowSystem : public WindowSystem {
   WindowHandle GetWindow(WindowHandle window, GetWindowCommand command) override;
   WindowHandle GetAncestor(WindowHandle window, AncestorFlags flags) override;
   std::vector<WindowHandle> EnumChildWindows(WindowHandle parent) override;
+  std::vector<WindowHandle> EnumWindows() override;
   void GetClientRect(WindowHandle window, Rect& rect) override;
   bool IsIconic(WindowHandle window) override;
   bool IsZoomed(WindowHandle window) override;
