@@ -5,6 +5,7 @@
 #include "inspector/frm_main_layout.h"
 #include "inspector/mod_gen.h"
 #include "properties/frm_properties.h"
+#include "windows_tree/frm_windows.h"
 
 namespace vantrel {
 
@@ -24,6 +25,10 @@ frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop
       mnuLoadhWnd(*this, "mnuLoadhWnd", {"Specify hWnd...", kMnuLoadhWndId}),
       mnuExit(*this, "mnuExit", {"Exit", kMnuExitId}),
       mnuMain(*this, "mnuMain", {&mnuPause, &mnuOnTop, &mnuLoadhWnd, &mnuExit}),
+      mnuWindowProperties(*this, "mnuWindowProperties",
+                          {kMnuWindowPropertiesCaption, kMnuWindowPropertiesId}),
+      mnuWindowTree(*this, "mnuWindowTree", {kMnuWindowTreeCaption, kMnuWindowTreeId}),
+      mnuWindow(*this, "mnuWindow", {&mnuWindowProperties, &mnuWindowTree}),
       windows_(windows),
       desktop_(desktop) {
   onLoad = [this] { Form_Load(); };
@@ -39,6 +44,9 @@ frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop
   mnuOnTop.onClick = [this] { mnuOnTop_Click(); };
   mnuLoadhWnd.onClick = [this] { mnuLoadhWnd_Click(); };
   mnuExit.onClick = [this] { mnuExit_Click(); };
+  mnuWindowProperties.onClick = [this] { ShowProperties(); };
+  mnuWindowTree.onClick = [this] { ShowWindowsTree(); };
+  SetWindowMenu(mnuWindow);
 }
 
 frmMain::~frmMain() = default;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/types.h"
@@ -14,6 +15,7 @@ namespace vantrel {
 
 class frmLoad;
 class frmProperties;
+class frmWindows;
 
 class frmMain : public toolkit::Form {
  public:
@@ -36,6 +38,14 @@ class frmMain : public toolkit::Form {
   frmLoad* HandleDialog() const;
   // properties_window.cpp: the open Properties window, or null.
   frmProperties* PropertiesWindow() const;
+  // properties_window.cpp: the Properties window of window, for no point on the screen.
+  void ShowPropertiesOf(WindowHandle window);
+  // properties_window.cpp: the window the report names; 0 for none.
+  WindowHandle ShownWindow() const;
+  // windows_tree_window.cpp: the Windows tree, opened beside the inspector unless it is
+  // open already; the open one, or null.
+  void ShowWindowsTree();
+  frmWindows* WindowsTree() const;
 
   // The controls, in the order the form registers them.
   toolkit::LabelArray Label1;
@@ -50,6 +60,10 @@ class frmMain : public toolkit::Form {
   toolkit::MenuEntry mnuLoadhWnd;
   toolkit::MenuEntry mnuExit;
   toolkit::Menu mnuMain;
+  // Below the system's entries in the window menu (Alt+Space): the keys beyond the design.
+  toolkit::MenuEntry mnuWindowProperties;
+  toolkit::MenuEntry mnuWindowTree;
+  toolkit::Menu mnuWindow;
 
  private:
   // frm_main.cpp: the controls' handlers bound, and the start.
@@ -64,11 +78,12 @@ class frmMain : public toolkit::Form {
   void mnuLoadhWnd_Click();
   void mnuExit_Click();
 
-  // keyboard.cpp: the keys (copy, pause, menu, properties).
+  // keyboard.cpp: the keys (copy, pause, menu, properties, windows tree).
   void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
 
   // properties_window.cpp: the Properties window of the window on show.
   void ShowProperties();
+  void OpenProperties(WindowHandle window, std::optional<Point> point);
 
   // hover_tracking.cpp: the tick that follows the mouse.
   void Timer1_Timer();
@@ -90,6 +105,7 @@ class frmMain : public toolkit::Form {
   toolkit::Desktop& desktop_;
   std::unique_ptr<frmLoad> dialog_;
   std::unique_ptr<frmProperties> properties_;
+  std::unique_ptr<frmWindows> windowsTree_;
   // Where the cursor was at the last tick that tracked it.
   Point lastTickCursor_;
 };

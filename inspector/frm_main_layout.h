@@ -29,6 +29,11 @@ inline constexpr int kMnuPauseId = 3001;
 inline constexpr int kMnuOnTopId = 3002;
 inline constexpr int kMnuLoadhWndId = 3003;
 inline constexpr int kMnuExitId = 3004;
+// The window menu's extras; multiples of 16, as the window menu's commands must be.
+inline constexpr int kMnuWindowPropertiesId = 5040;
+inline constexpr int kMnuWindowTreeId = 5056;
+inline constexpr const char* kMnuWindowPropertiesCaption = "Properties...\tAlt+Enter";
+inline constexpr const char* kMnuWindowTreeCaption = "Windows...\tF8";
 
 toolkit::FormArgs MainFormDesign();
 

@@ -1,5 +1,5 @@
-// The keys of the active inspector window: the copy, the pause, the menu and the
-// Properties window. Each takes its modifiers exactly: with Alt too a key may be AltGr
+// The keys of the active inspector window: the copy, the pause, the menu, the Properties
+// window and the Windows tree. Each takes its modifiers exactly: with Alt too a key may be AltGr
 // (Ctrl+Alt) typing a character, and another modifier makes it another shortcut.
 #include "inspector/frm_main.h"
 #include "inspector/report_text.h"
@@ -34,6 +34,13 @@ bool IsPropertiesKey(std::int16_t keyCode, std::int16_t shift) {
   return keyCode == toolkit::kKeyReturn && shift == kAltMask;
 }
 
+// F8, the Windows tree's: Windows gives it no meaning of its own, so it does nothing else
+// in a tool window; the keys next to it do (F5 refreshes, F6 moves between panes, F10
+// opens the menu bar).
+bool IsWindowsTreeKey(std::int16_t keyCode, std::int16_t shift) {
+  return keyCode == toolkit::kKeyF8 && shift == 0;
+}
+
 // A menu opened from the keyboard opens on the inspector, where the user looks, not at
 // the mouse, which may rest on any other window.
 constexpr toolkit::TwipsPoint kKeyboardMenuPlace{0, 0};
@@ -51,6 +58,8 @@ void frmMain::Form_KeyDown(std::int16_t& keyCode, std::int16_t shift) {
     desktop_.PopupMenuAt(*this, mnuMain, kKeyboardMenuPlace);
   } else if (IsPropertiesKey(keyCode, shift)) {
     ShowProperties();
+  } else if (IsWindowsTreeKey(keyCode, shift)) {
+    ShowWindowsTree();
   } else {
     return;
   }

@@ -11,18 +11,29 @@
 
 namespace vantrel {
 
+WindowHandle frmMain::ShownWindow() const {
+  return WindowHandle{ToHandle(ShownHandle(Label1[0])).value_or(0)};
+}
+
 void frmMain::ShowProperties() {
-  const std::optional<std::int32_t> handle = ToHandle(ShownHandle(Label1[0]));
+  // The point the report stands for: the cursor's now while tracking, and while paused the
+  // one the last tick looked at, where the held window was pointed at.
+  Point point = lastTickCursor_;
+  if (Module1::Paused == 0) windows_.GetCursorPos(point);
+  OpenProperties(ShownWindow(), point);
+}
+
+void frmMain::ShowPropertiesOf(WindowHandle window) {
+  OpenProperties(window, std::nullopt);
+}
+
+void frmMain::OpenProperties(WindowHandle window, std::optional<Point> point) {
   // One window at a time, filled anew while it is open; one closed earlier is released
   // here, outside any of its own handlers.
   if (PropertiesWindow() == nullptr) {
     properties_ = std::make_unique<frmProperties>(windows_, desktop_);
   }
-  // The point the report stands for: the cursor's now while tracking, and while paused the
-  // one the last tick looked at, where the held window was pointed at.
-  Point point = lastTickCursor_;
-  if (Module1::Paused == 0) windows_.GetCursorPos(point);
-  properties_->ShowProperties(WindowHandle{handle.value_or(0)}, point, *this);
+  properties_->ShowProperties(window, point, *this);
 }
 
 frmProperties* frmMain::PropertiesWindow() const {

@@ -9,6 +9,8 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -22,9 +24,10 @@ struct TwipsRect {
   int top = 0;
   int width = 0;
   int height = 0;
+  friend constexpr bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-enum class Property { Caption, Enabled, Text, Checked, ClientHeight };
+enum class Property { Caption, Enabled, Text, Checked, ClientHeight, Items, Selection };
 
 enum class ControlKind {
   Form,
@@ -35,7 +38,8 @@ enum class ControlKind {
   TextBox,
   CommandButton,
   Menu,
-  MenuEntry
+  MenuEntry,
+  TreeView
 };
 
 class Form;
@@ -101,8 +105,11 @@ enum KeyCode : std::int16_t {
   kKeySpace = 0x20,
   kKeyInsert = 0x2D,
   kKeyC = 0x43,
+  kKeyL = 0x4C,
   kKeyP = 0x50,
   kKeyApps = 0x5D,  // the Menu key
+  kKeyF5 = 0x74,
+  kKeyF8 = 0x77,
   kKeyF10 = 0x79,
 };
 
@@ -310,7 +317,11 @@ class TextBox : public Control {
         args_(std::move(args)) {}
 
   const std::string& Text() const { return args_.text; }
-  void SetText(std::string text) { Change(args_.text, std::move(text), Property::Text); }
+  void SetText(std::string text) {
+    if (text == args_.text) return;
+    Change(args_.text, std::move(text), Property::Text);
+    RaiseChange();
+  }
   const TwipsRect& Box() const { return args_.box; }
   Alignment GetAlignment() const { return args_.alignment; }
   int MaxLength() const { return args_.maxLength; }
@@ -326,7 +337,16 @@ class TextBox : public Control {
     return keyAscii;
   }
   // The platform's box changed its text under the user's hand; it already shows it.
-  void UserChangedText(std::string text) { args_.text = std::move(text); }
+  void UserChangedText(std::string text) {
+    if (text == args_.text) return;
+    args_.text = std::move(text);
+    RaiseChange();
+  }
+  // The text changed, by the user or the program.
+  std::function<void()> onChange;
+  void RaiseChange() {
+    if (onChange) onChange();
+  }
 
  private:
   TextBoxArgs args_;
@@ -383,6 +403,62 @@ class MenuEntry : public Control {
 
  private:
   MenuEntryArgs args_;
+};
+
+struct TreeItem {
+  std::int64_t key = 0;  // unique in the tree; it names the item across SetItems
+  std::string text{};
+  std::vector<TreeItem> children{};
+};
+
+struct TreeViewArgs {
+  TwipsRect box{};
+  int tabIndex = 0;
+};
+
+// A tree of items with expand buttons, one item selected. The items are given whole; the
+// selection, the expanded items and the item at the top of the view are named by key, so
+// they outlast a new set of items that still has them.
+class TreeView : public Control {
+ public:
+  TreeView(Form& form, std::string name, int controlId, const TreeViewArgs& args)
+      : Control(form, ControlKind::TreeView, std::move(name), -1, controlId), args_(args) {}
+
+  const TwipsRect& Box() const { return args_.box; }
+  int TabIndex() const { return args_.tabIndex; }
+
+  const std::vector<TreeItem>& Items() const { return items_; }
+  // Replaces the items. The selection, the expanded items and the top of the view stay
+  // where their keys are still there; the others are let go.
+  void SetItems(std::vector<TreeItem> items);
+  std::optional<std::int64_t> Selected() const { return selected_; }
+  bool Expanded(std::int64_t key) const { return expanded_.count(key) != 0; }
+  const std::set<std::int64_t>& ExpandedKeys() const { return expanded_; }
+  // The first item in view, as far as the platform has said; empty: the first of all.
+  std::optional<std::int64_t> TopItem() const { return top_; }
+  // Selects the item, expanding the items above it and scrolling it into view; false, with
+  // nothing changed, when no item has the key.
+  bool Select(std::int64_t key);
+  // The item's text; null when no item has the key.
+  const TreeItem* Find(std::int64_t key) const;
+  // The keys from the root down to the item's, that one last; empty when no item has it.
+  std::vector<std::int64_t> PathTo(std::int64_t key) const;
+
+  // The user's hand, as the platform reports it.
+  void UserSelected(std::optional<std::int64_t> key) { selected_ = key; }
+  void UserExpanded(std::int64_t key, bool expanded);
+  void UserScrolled(std::optional<std::int64_t> top) { top_ = top; }
+  void UserDoubleClicked() {
+    if (onDblClick) onDblClick();
+  }
+  std::function<void()> onDblClick;
+
+ private:
+  TreeViewArgs args_;
+  std::vector<TreeItem> items_;
+  std::optional<std::int64_t> selected_;
+  std::set<std::int64_t> expanded_;
+  std::optional<std::int64_t> top_;
 };
 
 // A menu that gives its form no menu bar: it is shown only as a popup.

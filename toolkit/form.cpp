@@ -28,6 +28,8 @@ std::optional<TabPlace> TabPlaceOf(const Control& control) {
       return PlaceOf<TextBox>(control);
     case ControlKind::CommandButton:
       return PlaceOf<CommandButton>(control);
+    case ControlKind::TreeView:
+      return PlaceOf<TreeView>(control);
     default:
       return std::nullopt;
   }
@@ -45,6 +47,13 @@ Form::Form(std::string name, FormArgs design)
       design_(std::move(design)),
       caption_(design_.caption),
       clientHeight_(design_.clientHeight) {}
+
+unsigned Form::AnchorOf(const Control& control) const {
+  for (const ControlAnchor& anchor : design_.anchors) {
+    if (anchor.control == control.Name()) return anchor.edges;
+  }
+  return 0;
+}
 
 bool Form::MenuCommand(int commandId) {
   if (!enabled_) return false;

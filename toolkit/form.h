@@ -23,6 +23,20 @@ struct TwipsPoint {
   int y = 0;
 };
 
+// Which of a sizeable form's growing edges a control's box follows: its place moves with
+// the right or lower edge, or its own right or lower edge does, so that it grows.
+enum AnchorEdges : unsigned {
+  kFollowRight = 1,
+  kFollowBottom = 2,
+  kStretchWidth = 4,
+  kStretchHeight = 8,
+};
+
+struct ControlAnchor {
+  std::string control;  // by name
+  unsigned edges = 0;
+};
+
 struct FormArgs {
   std::string caption{};
   std::string windowClass{};  // the platform's class name, for automation and tests
@@ -37,6 +51,10 @@ struct FormArgs {
   Font font{};
   bool toolWindow = true;  // small title bar, close button only, fixed size
   bool showInTaskbar = false;
+  // The user may make it larger than its design, not smaller; the controls named in
+  // anchors follow the edges, the others stay where they are.
+  bool sizeable = false;
+  std::vector<ControlAnchor> anchors{};
 };
 
 class Form : public Control {
@@ -90,6 +108,12 @@ class Form : public Control {
   // before it in tab order, else the first one; null when none is in view.
   Control* NearestTabStop(const Control& control) const;
 
+  // The edges the control follows as the form grows (AnchorEdges); 0 for none.
+  unsigned AnchorOf(const Control& control) const;
+  // Entries the platform adds to the form's window menu (Alt+Space), below its own; null
+  // for none. They reach the form as MenuCommand, and are greyed while it is disabled.
+  const Menu* WindowMenu() const { return windowMenu_; }
+
   // Every control of the form, in the order they were made: the order of its members.
   const std::vector<Control*>& Controls() const { return controls_; }
   // The control of that name (and index, for a member of a control array), or null.
@@ -97,6 +121,7 @@ class Form : public Control {
 
  protected:
   Form(std::string name, FormArgs design);
+  void SetWindowMenu(const Menu& menu) { windowMenu_ = &menu; }
 
  private:
   friend class Control;  // registers each control as it is made
@@ -107,6 +132,7 @@ class Form : public Control {
   int clientHeight_;
   WindowHandle window_;
   std::vector<Control*> controls_;
+  const Menu* windowMenu_ = nullptr;
 };
 
 }  // namespace vantrel::toolkit

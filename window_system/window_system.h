@@ -16,6 +16,8 @@ namespace vantrel::window_system {
 // Insert-after handles and flags that SetWindowPos is given.
 inline constexpr WindowHandle kHwndTopmost{-1};
 inline constexpr WindowHandle kHwndNoTopmost{-2};
+// The parent of message-only windows, which FindWindowExW lists as its children.
+inline constexpr WindowHandle kHwndMessage{-3};
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
 
@@ -121,7 +123,8 @@ class WindowSystem {
   // The image path of a process (OpenProcess for limited information, then
   // QueryFullProcessImageNameW), or why it cannot be read.
   virtual ProcessImage QueryFullProcessImageNameW(std::uint32_t processId) = 0;
-  // The first child of parent after childAfter (0: from the first) of the class.
+  // The first child of parent after childAfter (0: from the first) of the class; an empty
+  // class name stands for any class. parent kHwndMessage: of the message-only windows.
   virtual WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
                                      std::string_view className) = 0;
 };

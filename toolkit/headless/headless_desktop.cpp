@@ -152,4 +152,23 @@ void PasteText(TextBox& box, std::u16string_view text) {
   Insert(box, text);
 }
 
+void ClickItem(TreeView& tree, std::int64_t key) {
+  if (tree.Find(key) != nullptr) tree.UserSelected(key);
+}
+
+void DoubleClickItem(TreeView& tree, std::int64_t key) {
+  if (tree.Find(key) == nullptr) return;
+  tree.UserSelected(key);
+  tree.UserDoubleClicked();
+}
+
+void ToggleItem(TreeView& tree, std::int64_t key) {
+  const TreeItem* item = tree.Find(key);
+  if (item != nullptr && !item->children.empty()) tree.UserExpanded(key, !tree.Expanded(key));
+}
+
+void ScrollToItem(TreeView& tree, std::int64_t key) {
+  if (tree.Find(key) != nullptr) tree.UserScrolled(key);
+}
+
 }  // namespace vantrel::toolkit::headless

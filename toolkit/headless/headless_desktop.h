@@ -124,4 +124,12 @@ void TypeText(TextBox& box, std::u16string_view characters);
 // Paste goes round KeyPress and is cut to what still fits.
 void PasteText(TextBox& box, std::u16string_view text);
 
+// The user's hand on a headless tree: a click selects an item, a double-click selects it
+// and raises DblClick, the button beside an item expands or collapses it, and the scroll
+// bar brings an item to the top of the view. An item that is not there is not reached.
+void ClickItem(TreeView& tree, std::int64_t key);
+void DoubleClickItem(TreeView& tree, std::int64_t key);
+void ToggleItem(TreeView& tree, std::int64_t key);
+void ScrollToItem(TreeView& tree, std::int64_t key);
+
 }  // namespace vantrel::toolkit::headless

@@ -20,7 +20,7 @@ WindowHandle SimulatedWindowSystem::CreateWithHandle(WindowHandle handle,
   if (!handle || windows_.contains(handle.value)) {
     throw std::invalid_argument("window handle taken or zero");
   }
-  if (state.parent && !windows_.contains(state.parent.value)) {
+  if (state.parent && state.parent != kHwndMessage && !windows_.contains(state.parent.value)) {
     throw std::invalid_argument("parent does not exist");
   }
   windows_[handle.value] = Window{handle, state, (state.exStyle & kWsExTopmost) != 0, nextZ_++};
@@ -321,7 +321,8 @@ WindowHandle SimulatedWindowSystem::FindWindowExW(WindowHandle parent, WindowHan
                                                   std::string_view className) {
   // Class names compare without regard to case, as the window manager compares them.
   const auto sameName = [className](const std::string& name) {
-    return std::equal(name.begin(), name.end(), className.begin(), className.end(),
+    return className.empty() ||
+           std::equal(name.begin(), name.end(), className.begin(), className.end(),
                       [](char a, char b) {
                         const auto lower = [](char c) {
                           return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -331,7 +332,7 @@ WindowHandle SimulatedWindowSystem::FindWindowExW(WindowHandle parent, WindowHan
   };
   WindowHandle found{};
   bool past = !childAfter;
-  if (!parent || Find(parent) != nullptr) {
+  if (!parent || parent == kHwndMessage || Find(parent) != nullptr) {
     for (const Window* child : ChildrenInZOrder(parent)) {
       if (past && sameName(child->state.className)) {
         found = child->handle;

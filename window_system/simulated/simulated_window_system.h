@@ -20,7 +20,7 @@ class SimulatedWindowSystem : public WindowSystem {
     std::string text{};
     std::string className{};
     Rect rect{};
-    WindowHandle parent{};
+    WindowHandle parent{};  // kHwndMessage for a message-only window
     bool visible = true;
     // What the Properties window reads. The style's WS_VISIBLE bit follows visible, and
     // WS_EX_TOPMOST follows the window's place in the topmost band.

@@ -363,7 +363,8 @@ ProcessImage Win32WindowSystem::QueryFullProcessImageNameW(std::uint32_t process
 WindowHandle Win32WindowSystem::FindWindowExW(WindowHandle parent, WindowHandle childAfter,
                                               std::string_view className) {
   const std::wstring name = ToWide(className);
-  return FromHwnd(::FindWindowExW(ToHwnd(parent), ToHwnd(childAfter), name.c_str(), nullptr));
+  return FromHwnd(::FindWindowExW(ToHwnd(parent), ToHwnd(childAfter),
+                                  className.empty() ? nullptr : name.c_str(), nullptr));
 }
 
 }  // namespace vantrel::window_system::win32

@@ -1,0 +1,95 @@
+// The desktop's windows as a tree, read through the window system's queries that send no
+// window a message, so that a hung program holds nothing up: the top-level windows from
+// the top of the z-order down, each with its children as GetWindow(Child, then Next)
+// gives them, and the message-only windows, as FindWindowExW lists them, with theirs.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/types.h"
+#include "toolkit/control.h"
+#include "window_system/window_system.h"
+
+namespace vantrel::windows_tree {
+
+struct WindowEntry {
+  WindowHandle handle;
+  std::string title{};
+  std::string className{};
+  // The process's image name ("notepad.exe"); empty where the image cannot be read.
+  std::string process{};
+  std::uint32_t processId = 0;
+  bool hidden = false;  // no WS_VISIBLE of its own
+  std::vector<WindowEntry> children{};
+};
+
+struct DesktopWindows {
+  std::vector<WindowEntry> topLevel;
+  std::vector<WindowEntry> messageOnly;
+};
+
+// Reads the desktop a slice at a time, so that a form can read many windows between two
+// ticks of the inspector without holding either up. A window gone between being listed and
+// being read is left out, with what lay below it.
+class DesktopReader {
+ public:
+  explicit DesktopReader(window_system::WindowSystem& windows);
+
+  // Reads up to count more windows; returns true once every window is read.
+  bool Read(int count);
+  bool Done() const { return stage_ == Stage::Done; }
+  // The windows read so far.
+  const DesktopWindows& Windows() const { return desktop_; }
+  int WindowsRead() const { return read_; }
+
+ private:
+  enum class Stage { TopLevel, MessageOnly, Done };
+  // One level being walked: where its windows go, and the last window read of it.
+  struct Level {
+    std::vector<WindowEntry>* siblings;
+    WindowHandle next;
+  };
+
+  // Reads window into siblings and starts on its children; false when it is gone.
+  bool ReadWindow(WindowHandle window, std::vector<WindowEntry>& siblings);
+  std::string ProcessName(std::uint32_t processId);
+
+  window_system::WindowSystem& windows_;
+  DesktopWindows desktop_;
+  Stage stage_ = Stage::TopLevel;
+  std::vector<WindowHandle> topLevel_;
+  std::size_t nextTopLevel_ = 0;
+  WindowHandle lastMessageOnly_;
+  std::vector<Level> levels_;
+  std::map<std::uint32_t, std::string> processNames_;
+  int read_ = 0;
+};
+
+// All of it at once.
+DesktopWindows ReadDesktop(window_system::WindowSystem& windows);
+
+// Whether the window is among those read.
+bool Holds(const DesktopWindows& desktop, WindowHandle window);
+
+// The item's text: handle  "title"  class  [process.exe], and "hidden" after a hidden
+// window. A process whose image cannot be read shows its ID.
+std::string ItemText(const WindowEntry& entry);
+
+// Whether the window's title, class, process name or handle (in decimal) contains text,
+// without regard to case (of the ASCII letters); an empty text matches every window.
+bool Matches(const WindowEntry& entry, std::string_view text);
+// The windows that match, each with its ancestors, and nothing else.
+std::vector<WindowEntry> Filtered(const std::vector<WindowEntry>& windows, std::string_view text);
+
+// The tree control's items: the top-level windows, then one item holding the message-only
+// windows (when there are any), keyed kMessageOnlyKey.
+inline constexpr std::int64_t kMessageOnlyKey = window_system::kHwndMessage.value;
+inline constexpr const char* kMessageOnlyCaption = "Message-only windows";
+std::vector<toolkit::TreeItem> TreeItems(const DesktopWindows& desktop, std::string_view filter);
+
+}  // namespace vantrel::windows_tree
