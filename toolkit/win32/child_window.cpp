@@ -11,6 +11,7 @@
 #include "toolkit/win32/form_window.h"
 #include "toolkit/win32/label_window.h"
 #include "toolkit/win32/text_box_window.h"
+#include "toolkit/win32/tree_view_window.h"
 
 namespace vantrel::toolkit::win32 {
 namespace {
@@ -31,6 +32,7 @@ constexpr std::array kChildKinds{
     ChildKind{ControlKind::CheckBox, &Make<CheckBoxWindow, CheckBox>},
     ChildKind{ControlKind::TextBox, &Make<TextBoxWindow, TextBox>},
     ChildKind{ControlKind::CommandButton, &Make<ButtonWindow, CommandButton>},
+    ChildKind{ControlKind::TreeView, &Make<TreeViewWindow, TreeView>},
 };
 
 }  // namespace
@@ -44,7 +46,7 @@ std::unique_ptr<ChildWindow> MakeChildWindow(FormWindow& owner, Control& control
 
 void ChildWindow::Create(HINSTANCE instance) {
   const WindowDesign design = Design();
-  place_ = TwipsToPixels(box_, owner_.Dpi());
+  place_ = owner_.Anchored(control_, TwipsToPixels(box_, owner_.Dpi()));
   window_ = CreateWindowExW(design.exStyle, design.className, ToWide(design.text).c_str(),
                             WS_CHILD | WS_VISIBLE | design.style, place_.left, place_.top,
                             place_.right - place_.left, place_.bottom - place_.top, owner_.Handle(),
@@ -87,7 +89,7 @@ LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam
 }
 
 void ChildWindow::Reposition() {
-  place_ = TwipsToPixels(box_, owner_.Dpi());
+  place_ = owner_.Anchored(control_, TwipsToPixels(box_, owner_.Dpi()));
   SetWindowPos(window_, nullptr, place_.left, place_.top, place_.right - place_.left,
                place_.bottom - place_.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -40,6 +40,8 @@ class ChildWindow : public Binding {
   void Changed(Property) override {}
   // A WM_COMMAND notification code from the window.
   virtual void OnCommand(UINT /*code*/) {}
+  // A WM_NOTIFY from the window; empty leaves it to the default handling.
+  virtual std::optional<LRESULT> OnNotify(const NMHDR& /*header*/) { return std::nullopt; }
   // WM_CTLCOLORSTATIC: the background brush; null lets the default colours stand.
   virtual HBRUSH OnCtlColorStatic(HDC /*dc*/) { return nullptr; }
   // A mouse button released on the form over this child's place, in the child's own

@@ -14,6 +14,14 @@ namespace {
 
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
+DWORD FormStyle(const FormArgs& design) {
+  return design.sizeable ? kFormStyle | WS_THICKFRAME | WS_MAXIMIZEBOX : kFormStyle;
+}
+
+// The window menu's commands keep their four low bits free for the system.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+constexpr WPARAM kFirstSystemCommand = 0xF000;
+
 DWORD FormExStyle(const FormArgs& design) {
   DWORD exStyle = 0;
   if (design.toolWindow) exStyle |= WS_EX_TOOLWINDOW;
@@ -34,8 +42,9 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
   const std::wstring caption = ToWide(form.Caption());
   // Created hidden and empty: its DPI is known only once it exists, and the place and
   // size depend on it.
-  const HWND created = CreateWindowExW(FormExStyle(design), className.c_str(), caption.c_str(),
-                                       kFormStyle, 0, 0, 0, 0, owner, nullptr, instance, this);
+  const HWND created =
+      CreateWindowExW(FormExStyle(design), className.c_str(), caption.c_str(), FormStyle(design), 0,
+                      0, 0, 0, owner, nullptr, instance, this);
   if (created == nullptr) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "CreateWindowExW " + design.windowClass);
@@ -50,6 +59,7 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
     PlaceWindow(owner);
   }
   CreateChildren(instance);
+  if (const Menu* menu = form.WindowMenu()) AddWindowMenu(*menu);
   // Fitted to the children as they are made, at their places.
   font_ = MakeFormFont();
   KeepKeyboardInView();
@@ -261,6 +271,7 @@ void FormWindow::FormChanged(Property property) {
       break;
     case Property::Enabled:
       EnableWindow(hwnd_, form_->Enabled() ? TRUE : FALSE);
+      EnableWindowMenu(form_->Enabled());
       break;
     case Property::ClientHeight: {
       // The lower edge moves; the place and the width stay.
@@ -337,7 +348,23 @@ std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LP
         return reinterpret_cast<LRESULT>(brush);
       }
       return std::nullopt;
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      ChildWindow* child = FindChild(header.hwndFrom);
+      return child != nullptr ? child->OnNotify(header) : std::nullopt;
+    }
+    case WM_SIZE:
+      OnSize();
+      return std::nullopt;
+    case WM_GETMINMAXINFO:
+      OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return 0;
     case WM_SYSCOMMAND:
+      // The form's own entries of the window menu.
+      if ((wParam & kSystemCommandMask) < kFirstSystemCommand) {
+        form_->MenuCommand(static_cast<int>(wParam & kSystemCommandMask));
+        return 0;
+      }
       // F10 or Alt pressed and released alone asks for the keyboard mode of a menu bar,
       // which no form has: nothing would show, and the next key would only end the mode.
       // Alt+Space (the window menu) and every other command keep their default handling.
@@ -404,6 +431,52 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+RECT FormWindow::Anchored(const Control& control, RECT place) const {
+  const unsigned edges = form_ != nullptr ? form_->AnchorOf(control) : 0;
+  if ((edges & kFollowRight) != 0) OffsetRect(&place, grown_.cx, 0);
+  if ((edges & kFollowBottom) != 0) OffsetRect(&place, 0, grown_.cy);
+  if ((edges & kStretchWidth) != 0) place.right += grown_.cx;
+  if ((edges & kStretchHeight) != 0) place.bottom += grown_.cy;
+  return place;
+}
+
+void FormWindow::OnSize() {
+  if (!form_->Design().sizeable) return;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  // Minimized, the client area is empty: the controls stay at their design places.
+  grown_ = SIZE{std::max(0L, client.right - TwipsToPixels(form_->ClientWidth(), dpi_)),
+                std::max(0L, client.bottom - TwipsToPixels(form_->ClientHeight(), dpi_))};
+  PlaceChildren();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+  if (!form_->Design().sizeable) return;
+  const SIZE designed = OuterSize();
+  limits.ptMinTrackSize = POINT{designed.cx, designed.cy};
+}
+
+void FormWindow::AddWindowMenu(const Menu& menu) {
+  const HMENU system = GetSystemMenu(hwnd_, FALSE);
+  if (system == nullptr) return;
+  AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+  for (const MenuEntry* entry : menu.Entries()) {
+    AppendMenuW(system, MF_STRING, static_cast<UINT_PTR>(entry->CommandId()),
+                ToWide(entry->Caption()).c_str());
+  }
+}
+
+void FormWindow::EnableWindowMenu(bool enabled) {
+  const Menu* menu = form_->WindowMenu();
+  const HMENU system = menu != nullptr ? GetSystemMenu(hwnd_, FALSE) : nullptr;
+  if (system == nullptr) return;
+  for (const MenuEntry* entry : menu->Entries()) {
+    EnableMenuItem(system, static_cast<UINT>(entry->CommandId()),
+                   MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  }
 }
 
 void FormWindow::OnPaint() {

@@ -44,6 +44,9 @@ class FormWindow {
   void Close();
 
   void FormChanged(Property property);
+  // A control's place in pixels, moved by the edges it follows as far as the form has grown
+  // beyond its design.
+  RECT Anchored(const Control& control, RECT place) const;
   // Paints the form's own surface in area at once, background and rules, as a paint
   // message would: what the transparent child `over` shows through before it draws itself
   // over it. Paints nothing and returns false when another child draws in area.
@@ -76,6 +79,12 @@ class FormWindow {
   void OnTimer(UINT_PTR id);
   void OnButtonUp(std::int16_t button, UINT keys, POINT point);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
+  // A sizeable form: its controls follow the edges, and it grows no smaller than designed.
+  void OnSize();
+  void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+  // The form's window menu entries, below the system's.
+  void AddWindowMenu(const Menu& menu);
+  void EnableWindowMenu(bool enabled);
   void OnPaint();
   // The rules, and with area given its background too, clipped to what opaque children
   // leave free; area null: the whole client area of a paint message.
@@ -126,6 +135,8 @@ class FormWindow {
   std::vector<const Line*> lines_;
   std::vector<Timer*> timers_;
   HWND savedFocus_ = nullptr;
+  // How far a sizeable form is larger than its design, in pixels.
+  SIZE grown_{};
   // Declared after everything the window's messages may use, so it goes first.
   UniqueWindow window_;
   std::vector<WindowTimer> runningTimers_;

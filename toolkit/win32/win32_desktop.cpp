@@ -17,13 +17,15 @@ static_assert(kMbOk == static_cast<UINT>(MB_OK) &&
 // So are its key codes.
 static_assert(kKeyTab == VK_TAB && kKeyReturn == VK_RETURN && kKeyPause == VK_PAUSE &&
               kKeyEscape == VK_ESCAPE && kKeySpace == VK_SPACE && kKeyInsert == VK_INSERT &&
-              kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS && kKeyF10 == VK_F10);
+              kKeyC == 'C' && kKeyP == 'P' && kKeyApps == VK_APPS && kKeyF10 == VK_F10 &&
+              kKeyL == 'L' && kKeyF5 == VK_F5 && kKeyF8 == VK_F8);
 
 Win32Desktop::Win32Desktop(HINSTANCE instance) : instance_(instance) {
   dpi_.BecomePerMonitorAware();
   // Makes sure the common controls library, whose version 6 the manifest asks for, is
   // loaded and its standard classes are registered.
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&controls);
 }
 
