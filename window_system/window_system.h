@@ -73,6 +73,10 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
+  // Whether the queries may be made from several threads at once; the window manager's
+  // own may, an object that keeps state of its own for them may not.
+  virtual bool AnswersFromAnyThread() const { return false; }
+
   // Writes the cursor's screen position into point; leaves it alone when the query fails.
   virtual void GetCursorPos(Point& point) = 0;
   virtual WindowHandle WindowFromPoint(Point point) = 0;

@@ -1,6 +1,8 @@
 #include "windows_tree/desktop_windows.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "common/decimal_text.h"
@@ -14,6 +16,10 @@ using window_system::WindowLong;
 
 DesktopReader::DesktopReader(window_system::WindowSystem& windows)
     : windows_(windows), topLevel_(windows.EnumWindows()) {}
+
+DesktopReader::DesktopReader(window_system::WindowSystem& windows,
+                             std::vector<WindowHandle> topLevel, bool messageOnly)
+    : windows_(windows), topLevel_(std::move(topLevel)), messageOnly_(messageOnly) {}
 
 bool DesktopReader::Read(int count) {
   for (int done = 0; done < count && stage_ != Stage::Done; ++done) {
@@ -30,7 +36,7 @@ bool DesktopReader::Read(int count) {
       ReadWindow(window, *level.siblings);
     } else if (stage_ == Stage::TopLevel) {
       if (nextTopLevel_ == topLevel_.size()) {
-        stage_ = Stage::MessageOnly;
+        stage_ = messageOnly_ ? Stage::MessageOnly : Stage::Done;
         continue;
       }
       ReadWindow(topLevel_[nextTopLevel_++], desktop_.topLevel);
@@ -84,6 +90,48 @@ DesktopWindows ReadDesktop(window_system::WindowSystem& windows) {
   return reader.Windows();
 }
 
+struct BackgroundRead::Shared {
+  std::mutex mutex;
+  std::vector<DesktopWindows> parts;
+  int pending = 0;
+};
+
+BackgroundRead::BackgroundRead(window_system::WindowSystem& windows, int threads)
+    : shared_(std::make_shared<Shared>()) {
+  const std::vector<WindowHandle> topLevel = windows.EnumWindows();
+  const auto count = static_cast<std::size_t>(std::max(threads, 1));
+  shared_->parts.resize(count);
+  shared_->pending = static_cast<int>(count);
+  for (std::size_t part = 0; part < count; ++part) {
+    // Contiguous runs, so the parts put together keep the z-order.
+    const auto begin =
+        topLevel.begin() + static_cast<std::ptrdiff_t>(topLevel.size() * part / count);
+    const auto end =
+        topLevel.begin() + static_cast<std::ptrdiff_t>(topLevel.size() * (part + 1) / count);
+    std::thread([shared = shared_, &windows, part, mine = std::vector<WindowHandle>(begin, end),
+                 last = part + 1 == count]() mutable {
+      DesktopReader reader(windows, std::move(mine), last);
+      while (!reader.Read(1000)) {
+      }
+      const std::lock_guard lock(shared->mutex);
+      shared->parts[part] = reader.Windows();
+      --shared->pending;
+    }).detach();
+  }
+}
+
+std::optional<DesktopWindows> BackgroundRead::Take() {
+  const std::lock_guard lock(shared_->mutex);
+  if (shared_->pending > 0) return std::nullopt;
+  DesktopWindows whole;
+  for (DesktopWindows& part : shared_->parts) {
+    std::move(part.topLevel.begin(), part.topLevel.end(), std::back_inserter(whole.topLevel));
+    std::move(part.messageOnly.begin(), part.messageOnly.end(),
+              std::back_inserter(whole.messageOnly));
+  }
+  return whole;
+}
+
 std::string ItemText(const WindowEntry& entry) {
   std::string text = DecimalText(std::int64_t{entry.handle.value});
   text += "  \"" + entry.title + "\"  " + entry.className + "  [";
@@ -120,7 +168,17 @@ bool HoldsIn(const std::vector<WindowEntry>& windows, WindowHandle window) {
   });
 }
 
+std::size_t CountIn(const std::vector<WindowEntry>& windows) {
+  std::size_t count = windows.size();
+  for (const WindowEntry& entry : windows) count += CountIn(entry.children);
+  return count;
+}
+
 }  // namespace
+
+std::size_t CountWindows(const DesktopWindows& desktop) {
+  return CountIn(desktop.topLevel) + CountIn(desktop.messageOnly);
+}
 
 bool Holds(const DesktopWindows& desktop, WindowHandle window) {
   return HoldsIn(desktop.topLevel, window) || HoldsIn(desktop.messageOnly, window);

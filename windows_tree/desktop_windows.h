@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ struct DesktopWindows {
 class DesktopReader {
  public:
   explicit DesktopReader(window_system::WindowSystem& windows);
+  // Only these top-level windows, and the message-only windows or not.
+  DesktopReader(window_system::WindowSystem& windows, std::vector<WindowHandle> topLevel,
+                bool messageOnly);
 
   // Reads up to count more windows; returns true once every window is read.
   bool Read(int count);
@@ -64,6 +68,7 @@ class DesktopReader {
   Stage stage_ = Stage::TopLevel;
   std::vector<WindowHandle> topLevel_;
   std::size_t nextTopLevel_ = 0;
+  bool messageOnly_ = true;
   WindowHandle lastMessageOnly_;
   std::vector<Level> levels_;
   std::map<std::uint32_t, std::string> processNames_;
@@ -72,6 +77,24 @@ class DesktopReader {
 
 // All of it at once.
 DesktopWindows ReadDesktop(window_system::WindowSystem& windows);
+
+// Reads the desktop on threads of its own, for a window system that answers from any
+// thread: each round trip to the window manager waits, and several wait at once. The
+// top-level windows are shared out among the threads in order. The threads end by
+// themselves, also after the object has gone; windows must outlive them.
+class BackgroundRead {
+ public:
+  BackgroundRead(window_system::WindowSystem& windows, int threads);
+  // The windows once all are read, as ReadDesktop gives them; empty until then.
+  std::optional<DesktopWindows> Take();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+};
+
+// How many windows were read.
+std::size_t CountWindows(const DesktopWindows& desktop);
 
 // Whether the window is among those read.
 bool Holds(const DesktopWindows& desktop, WindowHandle window);

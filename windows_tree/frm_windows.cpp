@@ -1,5 +1,6 @@
 #include "windows_tree/frm_windows.h"
 
+#include <chrono>
 #include <utility>
 
 #include "common/module1.h"
@@ -115,19 +116,41 @@ void frmWindows::cmdClose_Click() {
 }
 
 void frmWindows::tmrRead_Timer() {
+  if (background_ != nullptr) {
+    if (std::optional<DesktopWindows> windows = background_->Take()) {
+      background_.reset();
+      FinishReading(std::move(*windows));
+    }
+    return;
+  }
   if (reader_ == nullptr || !reader_->Read(kWindowsPerSlice)) return;
-  read_ = reader_->Windows();
+  DesktopWindows windows = reader_->Windows();
   reader_.reset();
-  lblStatus.SetCaption("");
+  FinishReading(std::move(windows));
+}
+
+void frmWindows::FinishReading(DesktopWindows windows) {
+  read_ = std::move(windows);
   ShowTree();
+  // How long it took from the start of the reading to the tree on show.
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - readingStarted_);
+  lblStatus.SetCaption(ReadStatus(CountWindows(read_), took.count()));
   if (const std::optional<WindowHandle> window = std::exchange(locateAfterReading_, {})) {
     if (!SelectWindow(*window)) lblStatus.SetCaption(kNotInTree);
   }
 }
 
 void frmWindows::Refresh() {
-  reader_ = std::make_unique<DesktopReader>(windows_);
   lblStatus.SetCaption(kReading);
+  readingStarted_ = std::chrono::steady_clock::now();
+  if (windows_.AnswersFromAnyThread()) {
+    reader_.reset();
+    background_ = std::make_unique<BackgroundRead>(windows_, kReadingThreads);
+    return;
+  }
+  background_.reset();
+  reader_ = std::make_unique<DesktopReader>(windows_);
   // The first slice at once: a small desktop is read before the user can tell.
   tmrRead_Timer();
 }

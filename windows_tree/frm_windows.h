@@ -2,6 +2,7 @@
 // inspector reports found in it, and its Properties window and Highlight frame at hand.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,7 +23,7 @@ class frmWindows : public toolkit::Form {
   frmWindows(frmMain& inspector, window_system::WindowSystem& windows, toolkit::Desktop& desktop);
 
   // Whether the windows are being read still; the tree shows them once all are.
-  bool Reading() const { return reader_ != nullptr; }
+  bool Reading() const { return reader_ != nullptr || background_ != nullptr; }
   // The windows as last read.
   const windows_tree::DesktopWindows& WindowsRead() const { return read_; }
 
@@ -52,6 +53,8 @@ class frmWindows : public toolkit::Form {
 
   // Starts reading the desktop anew; the tree keeps what it shows until all is read.
   void Refresh();
+  // The windows are all read: the tree shows them.
+  void FinishReading(windows_tree::DesktopWindows windows);
   // The tree for the windows read and the filter.
   void ShowTree();
   // Selects the window in the tree, clearing a filter that hides it; false when the tree
@@ -64,7 +67,11 @@ class frmWindows : public toolkit::Form {
   window_system::WindowSystem& windows_;
   toolkit::Desktop& desktop_;
   windows_tree::DesktopWindows read_;
+  // Reading on the form's own thread, a slice per tick of tmrRead, or on threads of its own
+  // where the window system allows it, polled by tmrRead.
   std::unique_ptr<windows_tree::DesktopReader> reader_;
+  std::unique_ptr<windows_tree::BackgroundRead> background_;
+  std::chrono::steady_clock::time_point readingStarted_;
   // The window to select once the reading is done.
   std::optional<WindowHandle> locateAfterReading_;
 };

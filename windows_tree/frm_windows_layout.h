@@ -1,6 +1,9 @@
 // The Windows tree's design: its places, sizes, texts and IDs, in twips.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 
@@ -11,6 +14,11 @@ inline constexpr const char* kWindowsTreeCaption = "Windows";
 
 // What the status line says.
 inline constexpr const char* kReading = "Reading the windows...";
+// Once the tree shows them: "5080 windows, read in 312 ms".
+inline std::string ReadStatus(std::size_t windows, long long milliseconds) {
+  return std::to_string(windows) + (windows == 1 ? " window" : " windows") + ", read in " +
+         std::to_string(milliseconds) + " ms";
+}
 inline constexpr const char* kNoWindowShown = "The inspector shows no window.";
 inline constexpr const char* kNotInTree = "The window is not on the desktop.";
 inline constexpr const char* kChooseWindow = "Choose a window in the tree.";
@@ -27,8 +35,11 @@ inline constexpr int kCmdPropertiesId = 5007;
 inline constexpr int kCmdCloseId = 5008;
 inline constexpr int kLblStatusId = 5009;
 
-// How many windows one tick of the reading timer reads: few enough that the inspector's
-// tick is never held up for long, many enough that thousands are read within moments.
+// Where the window system answers from any thread, the windows are read on this many
+// threads beside the form's. Elsewhere one tick of the reading timer reads this many: few
+// enough that the inspector's tick is never held up for long, many enough that thousands
+// are read within moments.
+inline constexpr int kReadingThreads = 8;
 inline constexpr int kWindowsPerSlice = 250;
 inline constexpr int kReadInterval = 10;  // milliseconds
 

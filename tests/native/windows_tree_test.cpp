@@ -2,9 +2,12 @@
 // its filter, and the form's Locate, Refresh, Properties and Highlight on the headless
 // desktop, over a simulated window table.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "handle_dialog/frm_load.h"
@@ -133,6 +136,20 @@ TEST_F(DesktopTest, ASliceReadsAtMostItsCountAndTheWholeIsTheSameAsAtOnce) {
   EXPECT_EQ(Outline(TreeItems(reader.Windows(), "")), Outline(TreeItems(ReadDesktop(windows), "")));
 }
 
+// On one thread beside the test's, which only waits: the simulated windows answer one
+// caller at a time.
+TEST_F(DesktopTest, ReadInTheBackgroundTheWindowsAreTheSameAsAtOnce) {
+  const std::vector<std::string> expected = Outline(TreeItems(ReadDesktop(windows), ""));
+  windows_tree::BackgroundRead read(windows, 1);
+  std::optional<windows_tree::DesktopWindows> taken;
+  for (int i = 0; i < 2000 && !taken; ++i) {
+    taken = read.Take();
+    if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(Outline(TreeItems(*taken, "")), expected);
+}
+
 TEST_F(DesktopTest, TheFilterKeepsMatchesWithTheirAncestors) {
   const windows_tree::DesktopWindows desktop = ReadDesktop(windows);
   struct Case {
@@ -208,6 +225,9 @@ TEST_F(WindowsTreeTest, F8OpensOneTreeOwnedByTheInspectorBesideIt) {
   EXPECT_TRUE(tree.Design().besideOwner);
   EXPECT_TRUE(tree.Design().sizeable);
   EXPECT_TRUE(Shows(tree, chain[2]));
+  // The inspector's window and the tree's own, and the test's five.
+  EXPECT_EQ(tree.lblStatus.Caption().rfind("7 windows, read in ", 0), 0u)
+      << tree.lblStatus.Caption();
   desktop.PressKey(form, toolkit::kKeyF8);
   EXPECT_EQ(form.WindowsTree(), &tree);
   EXPECT_EQ(desktop.ShownForms().size(), 2u);

@@ -32,6 +32,8 @@ class Win32WindowSystem : public WindowSystem {
   Win32WindowSystem(const Win32WindowSystem&) = delete;
   Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
 
+  bool AnswersFromAnyThread() const override { return true; }
+
   void GetCursorPos(Point& point) override;
   WindowHandle WindowFromPoint(Point point) override;
   WindowHandle GetParent(WindowHandle window) override;
