@@ -1,6 +1,6 @@
 // The keys of the active inspector window: the copy, the pause, the menu, the Properties
-// window and the Windows tree. Each takes its modifiers exactly: with Alt too a key may be AltGr
-// (Ctrl+Alt) typing a character, and another modifier makes it another shortcut.
+// window and the Windows tree. Each takes its modifiers exactly: with Alt too a key may be
+// AltGr (Ctrl+Alt) typing a character, and another modifier makes it another shortcut.
 #include "inspector/frm_main.h"
 #include "inspector/report_text.h"
 

@@ -9,8 +9,9 @@ namespace vantrel {
 void frmMain::ShowWindowsTree() {
   // One closed earlier is released here, outside any of its own handlers; an open one is
   // left as it is.
-  if (WindowsTree() == nullptr)
+  if (WindowsTree() == nullptr) {
     windowsTree_ = std::make_unique<frmWindows>(*this, windows_, desktop_);
+  }
   desktop_.Show(*windowsTree_, this);
 }
 
