@@ -278,7 +278,18 @@ TEST_F(WindowsTreeTest, F8OpensARealTreeBesideTheInspectorWithTheWindowsInTheirP
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(GetWindow(tree, GW_OWNER), app.Main());
   EXPECT_NE(StyleOf(tree) & WS_THICKFRAME, 0) << "sizeable";
-  EXPECT_EQ(WindowRectOf(tree).left, WindowRectOf(app.Main()).right);
+  // Beside the inspector where there is room, and wholly on its monitor's work area.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(app.Main(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT work = monitor.rcWork;
+  const RECT placed = WindowRectOf(tree);
+  const RECT inspector = WindowRectOf(app.Main());
+  EXPECT_TRUE(placed.left >= work.left && placed.top >= work.top && placed.right <= work.right &&
+              placed.bottom <= work.bottom);
+  if (work.right - inspector.right >= placed.right - placed.left) {
+    EXPECT_EQ(placed.left, inspector.right);
+  }
   const HWND control = GetDlgItem(tree, kTreeId);
   EXPECT_EQ(ClassOf(control), "SysTreeView32");
 
