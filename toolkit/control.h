@@ -432,7 +432,7 @@ class TreeView : public Control {
   // where their keys are still there; the others are let go.
   void SetItems(std::vector<TreeItem> items);
   std::optional<std::int64_t> Selected() const { return selected_; }
-  bool Expanded(std::int64_t key) const { return expanded_.count(key) != 0; }
+  bool Expanded(std::int64_t key) const { return expanded_.contains(key); }
   const std::set<std::int64_t>& ExpandedKeys() const { return expanded_; }
   // The first item in view, as far as the platform has said; empty: the first of all.
   std::optional<std::int64_t> TopItem() const { return top_; }

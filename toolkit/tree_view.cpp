@@ -37,7 +37,7 @@ void TreeView::SetItems(std::vector<TreeItem> items) {
   items_ = std::move(items);
   std::unordered_set<std::int64_t> keys;
   CollectKeys(items_, keys);
-  const auto gone = [&keys](std::int64_t key) { return keys.count(key) == 0; };
+  const auto gone = [&keys](std::int64_t key) { return !keys.contains(key); };
   if (selected_ && gone(*selected_)) selected_.reset();
   if (top_ && gone(*top_)) top_.reset();
   std::erase_if(expanded_, gone);

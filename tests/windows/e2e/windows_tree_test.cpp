@@ -433,11 +433,11 @@ TEST_F(WindowsTreeTest, OverAHungWindowsProcessTheTreeBuildsPromptly) {
 }
 
 TEST_F(WindowsTreeTest, FiveThousandWindowsBuildWithinTheBoundWhileTheInspectorKeepsAnswering) {
-  // Fifty top-level windows of a hundred children each, the first of them found last.
-  constexpr int kTops = 50;
-  constexpr int kChildren = 99;
+  // Fifty hidden top-level windows of 99 children each: 5,000 windows of this program.
+  constexpr std::size_t kTops = 50;
+  constexpr std::size_t kChildren = 99;
   std::vector<HWND> tops;
-  for (int t = 0; t < kTops; ++t) {
+  for (std::size_t t = 0; t < kTops; ++t) {
     const HWND made = windows.Create({.className = "VantrelTreeMany",
                                       .title = "Many " + std::to_string(t),
                                       .x = 0,
@@ -447,7 +447,7 @@ TEST_F(WindowsTreeTest, FiveThousandWindowsBuildWithinTheBoundWhileTheInspectorK
                                       .parent = nullptr,
                                       .visible = false});
     ASSERT_NE(made, nullptr);
-    for (int c = 0; c < kChildren; ++c) {
+    for (std::size_t c = 0; c < kChildren; ++c) {
       ASSERT_NE(windows.Create({.className = "VantrelTreeManyChild",
                                 .title = "",
                                 .x = 0,
