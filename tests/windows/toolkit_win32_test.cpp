@@ -974,5 +974,174 @@ TEST(ToolkitWin32FontTest, OnlyLabelsThatNameAWidestTextAreFitted) {
   EXPECT_EQ(texts[1].box.top, 480);
 }
 
+// A sizeable form with a tree that grows with it, a button that follows its lower right
+// corner, and two entries of its own in the window menu.
+constexpr int kTreeId = 130;
+constexpr int kCornerId = 131;
+constexpr int kWindowMenuFirst = 0x1390;
+
+FormArgs TreeDesign() {
+  return FormArgs{.caption = "Tree Form",
+                  .windowClass = "VantrelToolkitTreeTest",
+                  .clientWidth = 3000,
+                  .clientHeight = 2250,
+                  .clientOrigin = TwipsPoint{1500, 1200},
+                  .toolWindow = false,
+                  .sizeable = true,
+                  .anchors = {{"tvwTree", kStretchWidth | kStretchHeight},
+                              {"cmdCorner", kFollowRight | kFollowBottom}}};
+}
+
+class TreeForm : public Form {
+ public:
+  TreeForm()
+      : Form("frmTree", TreeDesign()),
+        tvwTree(*this, "tvwTree", kTreeId, {{150, 150, 2700, 1500}, 0}),
+        cmdCorner(*this, "cmdCorner", kCornerId, {{2100, 1800, 750, 330}, "Go", 1}),
+        mnuFirst(*this, "mnuFirst", {"First\tF8", kWindowMenuFirst}),
+        mnuSecond(*this, "mnuSecond", {"Second", kWindowMenuFirst + 16}),
+        mnuWindow(*this, "mnuWindow", {&mnuFirst, &mnuSecond}) {
+    mnuFirst.onClick = [this] { ++firstClicks; };
+    tvwTree.onDblClick = [this] { ++doubleClicks; };
+    SetWindowMenu(mnuWindow);
+  }
+
+  TreeView tvwTree;
+  CommandButton cmdCorner;
+  MenuEntry mnuFirst;
+  MenuEntry mnuSecond;
+  Menu mnuWindow;
+  int firstClicks = 0;
+  int doubleClicks = 0;
+};
+
+// Keys 1 and 2 at the root, 11 and 12 under 1, 121 under 12.
+std::vector<TreeItem> SmallTree() {
+  return {{1, "one", {{11, "one one", {}}, {12, "one two", {{121, "deep", {}}}}}}, {2, "two", {}}};
+}
+
+class ToolkitWin32TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.tvwTree.SetItems(SmallTree());
+    desktop.Show(form, nullptr);
+    window = ToHwnd(form.hWnd());
+    ASSERT_TRUE(IsWindow(window));
+    tree = GetDlgItem(window, kTreeId);
+    Drain();
+  }
+
+  HTREEITEM Selected() const {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  }
+  LPARAM KeyOf(HTREEITEM item) const {
+    TVITEMW query{};
+    query.mask = TVIF_PARAM;
+    query.hItem = item;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return query.lParam;
+  }
+  HTREEITEM Next(WPARAM relation, HTREEITEM item) const {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  }
+
+  TreeForm form;
+  win32::Win32Desktop desktop{GetModuleHandleW(nullptr)};
+  HWND window = nullptr;
+  HWND tree = nullptr;
+};
+
+TEST_F(ToolkitWin32TreeTest, TheTreeIsATreeViewOfTheItemsWhoseSelectionAndExpansionBothSidesKnow) {
+  EXPECT_EQ(ClassOf(tree), L"SysTreeView32");
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 5);
+  const HTREEITEM one = Next(TVGN_ROOT, nullptr);
+  EXPECT_EQ(KeyOf(one), 1);
+  EXPECT_EQ(KeyOf(Next(TVGN_NEXT, one)), 2);
+
+  // The program selects: the tree view expands the way to it.
+  ASSERT_TRUE(form.tvwTree.Select(121));
+  EXPECT_EQ(KeyOf(Selected()), 121);
+  const HTREEITEM oneTwo = Next(TVGN_NEXT, Next(TVGN_CHILD, one));
+  EXPECT_NE(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(oneTwo), TVIS_EXPANDED) &
+                TVIS_EXPANDED,
+            0);
+  EXPECT_FALSE(form.tvwTree.Select(99));
+
+  // The user selects and collapses: the control hears of both.
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Next(TVGN_NEXT, one)));
+  EXPECT_EQ(form.tvwTree.Selected(), 2);
+  // Left on an expanded item collapses it, as the user's key (TVM_EXPAND tells no one).
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(one));
+  SendMessageW(tree, WM_KEYDOWN, VK_LEFT, 0);
+  Drain();
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Next(TVGN_NEXT, one)));
+  EXPECT_FALSE(form.tvwTree.Expanded(1));
+  EXPECT_TRUE(form.tvwTree.Expanded(12));
+  EXPECT_EQ(form.tvwTree.Selected(), 2);
+
+  // New items keep the selection and the expanded items that are still there.
+  form.tvwTree.SetItems({{2, "two", {}}, {12, "one two", {{121, "deep", {}}}}});
+  EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(KeyOf(Selected()), 2);
+  const HTREEITEM kept = Next(TVGN_NEXT, Next(TVGN_ROOT, nullptr));
+  EXPECT_EQ(KeyOf(kept), 12);
+  EXPECT_NE(SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(kept), TVIS_EXPANDED) &
+                TVIS_EXPANDED,
+            0);
+}
+
+TEST_F(ToolkitWin32TreeTest, GrownTheTreeStretchesTheButtonFollowsTheCornerNeverSmaller) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const RECT treeBefore = ClientPlace(tree);
+  const RECT buttonBefore = ClientPlace(GetDlgItem(window, kCornerId));
+  EXPECT_NE(GetWindowLongPtrW(window, GWL_STYLE) & WS_THICKFRAME, 0);
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 60,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Drain();
+  const RECT treeAfter = ClientPlace(tree);
+  const RECT buttonAfter = ClientPlace(GetDlgItem(window, kCornerId));
+  EXPECT_EQ(treeAfter.left, treeBefore.left);
+  EXPECT_EQ(treeAfter.top, treeBefore.top);
+  EXPECT_EQ(treeAfter.right, treeBefore.right + 100);
+  EXPECT_EQ(treeAfter.bottom, treeBefore.bottom + 60);
+  EXPECT_EQ(buttonAfter.left, buttonBefore.left + 100);
+  EXPECT_EQ(buttonAfter.top, buttonBefore.top + 60);
+  EXPECT_EQ(buttonAfter.right - buttonAfter.left, buttonBefore.right - buttonBefore.left);
+
+  MINMAXINFO limits{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, outer.right - outer.left);
+  EXPECT_EQ(limits.ptMinTrackSize.y, outer.bottom - outer.top);
+}
+
+TEST_F(ToolkitWin32TreeTest, TheWindowMenuEndsInTheFormsEntriesWhichActAndGreyWithTheForm) {
+  const HMENU system = GetSystemMenu(window, FALSE);
+  ASSERT_NE(system, nullptr);
+  const int count = GetMenuItemCount(system);
+  ASSERT_GE(count, 3);
+  EXPECT_EQ(GetMenuItemID(system, count - 2), static_cast<UINT>(kWindowMenuFirst));
+  EXPECT_EQ(GetMenuItemID(system, count - 1), static_cast<UINT>(kWindowMenuFirst + 16));
+  EXPECT_NE(GetMenuState(system, static_cast<UINT>(count - 3), MF_BYPOSITION) & MF_SEPARATOR, 0u);
+  std::array<wchar_t, 64> caption{};
+  GetMenuStringW(system, kWindowMenuFirst, caption.data(), static_cast<int>(caption.size()),
+                 MF_BYCOMMAND);
+  EXPECT_EQ(std::wstring(caption.data()), L"First\tF8");
+
+  PostMessageW(window, WM_SYSCOMMAND, kWindowMenuFirst, 0);
+  Drain();
+  EXPECT_EQ(form.firstClicks, 1);
+  form.SetEnabled(false);
+  EXPECT_NE(GetMenuState(system, kWindowMenuFirst, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  PostMessageW(window, WM_SYSCOMMAND, kWindowMenuFirst, 0);
+  Drain();
+  EXPECT_EQ(form.firstClicks, 1);
+  form.SetEnabled(true);
+  EXPECT_EQ(GetMenuState(system, kWindowMenuFirst, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
 }  // namespace
 }  // namespace vantrel::toolkit
