@@ -278,6 +278,7 @@ class Timer : public Control {
 
   int Interval() const { return args_.interval; }
   bool Enabled() const { return args_.enabled; }
+  void SetEnabled(bool enabled) { Change(args_.enabled, enabled, Property::Enabled); }
   // A free text the program keeps with the timer.
   const std::string& Tag() const { return args_.tag; }
   void SetTag(std::string tag) { args_.tag = std::move(tag); }

@@ -25,7 +25,7 @@ frmWindows::frmWindows(frmMain& inspector, window_system::WindowSystem& windows,
       cmdProperties(*this, "cmdProperties", kCmdPropertiesId, kCmdPropertiesDesign),
       cmdClose(*this, "cmdClose", kCmdCloseId, kCmdCloseDesign),
       lblStatus(*this, "lblStatus", kLblStatusId, kLblStatusDesign),
-      tmrRead(*this, "tmrRead", {.interval = kReadInterval}),
+      tmrRead(*this, "tmrRead", {.interval = kReadInterval, .enabled = false}),
       inspector_(inspector),
       windows_(windows),
       desktop_(desktop) {
@@ -130,6 +130,7 @@ void frmWindows::tmrRead_Timer() {
 }
 
 void frmWindows::FinishReading(DesktopWindows windows) {
+  tmrRead.SetEnabled(false);
   read_ = std::move(windows);
   ShowTree();
   // How long it took from the start of the reading to the tree on show.
@@ -144,6 +145,7 @@ void frmWindows::FinishReading(DesktopWindows windows) {
 void frmWindows::Refresh() {
   lblStatus.SetCaption(kReading);
   readingStarted_ = std::chrono::steady_clock::now();
+  tmrRead.SetEnabled(true);
   if (windows_.AnswersFromAnyThread()) {
     reader_.reset();
     background_ = std::make_unique<BackgroundRead>(windows_, kReadingThreads);

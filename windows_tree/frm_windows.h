@@ -68,7 +68,7 @@ class frmWindows : public toolkit::Form {
   toolkit::Desktop& desktop_;
   windows_tree::DesktopWindows read_;
   // Reading on the form's own thread, a slice per tick of tmrRead, or on threads of its own
-  // where the window system allows it, polled by tmrRead.
+  // where the window system allows it, polled by tmrRead; the timer runs only meanwhile.
   std::unique_ptr<windows_tree::DesktopReader> reader_;
   std::unique_ptr<windows_tree::BackgroundRead> background_;
   std::chrono::steady_clock::time_point readingStarted_;

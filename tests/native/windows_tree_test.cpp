@@ -360,11 +360,14 @@ TEST_F(WindowsTreeTest, ManyWindowsAreReadInSlicesBetweenTicks) {
   frmWindows& tree = *form.WindowsTree();
   int slices = 1;
   while (tree.Reading()) {
+    EXPECT_TRUE(tree.tmrRead.Enabled());
     EXPECT_TRUE(tree.tvwWindows.Items().empty());
     tree.tmrRead.Fire();
     ++slices;
   }
   EXPECT_GE(slices, count / windows_tree::kWindowsPerSlice);
+  // Nothing left to read: the timer stops.
+  EXPECT_FALSE(tree.tmrRead.Enabled());
   EXPECT_EQ(tree.tvwWindows.Find(top.value)->children.size(), static_cast<std::size_t>(count + 2));
 }
 

@@ -593,6 +593,18 @@ TEST_F(ToolkitWin32Test, TimerFiresWhileTheFormIsOpen) {
   EXPECT_TRUE(PumpUntil([&] { return form.ticks >= before + 2; }));
 }
 
+// Disabled, the timer stops, so a tick already due may still come but no other; enabled
+// again, it runs again.
+TEST_F(ToolkitWin32Test, TimerStopsWhileDisabled) {
+  form.Timer1.SetEnabled(false);
+  Drain();
+  const int stopped = form.ticks;
+  // The one wait that must run out: ten intervals of the timer.
+  EXPECT_FALSE(PumpUntil([&] { return form.ticks > stopped; }, 200ms));
+  form.Timer1.SetEnabled(true);
+  EXPECT_TRUE(PumpUntil([&] { return form.ticks >= stopped + 2; }));
+}
+
 TEST_F(ToolkitWin32Test, UnloadRaisesUnloadWhileTheWindowStillExistsThenDestroysIt) {
   bool windowDuringUnload = false;
   form.onUnload = [&] { windowDuringUnload = IsWindow(window) != FALSE; };

@@ -65,16 +65,15 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
   KeepKeyboardInView();
   ApplyFont();
 
+  runningTimers_.resize(timers_.size());
   for (std::size_t i = 0; i < timers_.size(); ++i) {
-    const Timer& timer = *timers_[i];
-    // An interval of 0 means the timer does not run.
-    if (timer.Enabled() && timer.Interval() > 0) {
-      runningTimers_.emplace_back(hwnd_, i + 1, static_cast<UINT>(timer.Interval()));
-    }
+    timerBindings_.emplace_back(*this, i);
+    TimerChanged(i);
   }
 
   form.Bind(&formBinding_);
   for (Control* control : form.Controls()) control->Bind(&inertBinding_);
+  for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i]->Bind(&timerBindings_[i]);
   for (const auto& child : children_) child->GetControl().Bind(child.get());
   form.AttachWindow(FromHwnd(hwnd_));
 }
@@ -401,7 +400,8 @@ void FormWindow::OnCommand(int id, HWND control, UINT code) {
 }
 
 void FormWindow::OnTimer(UINT_PTR id) {
-  if (id >= 1 && id <= timers_.size()) timers_[id - 1]->Fire();
+  // One queued before its timer stopped is left alone.
+  if (id >= 1 && id <= timers_.size() && runningTimers_[id - 1]) timers_[id - 1]->Fire();
 }
 
 void FormWindow::OnButtonUp(std::int16_t button, UINT keys, POINT point) {
@@ -431,6 +431,16 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void FormWindow::TimerChanged(std::size_t index) {
+  const Timer& timer = *timers_[index];
+  // An interval of 0 means the timer does not run.
+  if (!timer.Enabled() || timer.Interval() <= 0) {
+    runningTimers_[index].reset();
+  } else if (!runningTimers_[index]) {
+    runningTimers_[index].emplace(hwnd_, index + 1, static_cast<UINT>(timer.Interval()));
+  }
 }
 
 RECT FormWindow::Anchored(const Control& control, RECT place) const {

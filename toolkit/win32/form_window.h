@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,7 +65,17 @@ class FormWindow {
    private:
     FormWindow& owner_;
   };
-  // Menus, lines and timers: nothing on screen follows their properties. A popup menu is
+  // A timer starts and stops as it is enabled.
+  class TimerBinding : public Binding {
+   public:
+    TimerBinding(FormWindow& owner, std::size_t index) : owner_(owner), index_(index) {}
+    void Changed(Property) override { owner_.TimerChanged(index_); }
+
+   private:
+    FormWindow& owner_;
+    std::size_t index_;
+  };
+  // Menus and lines: nothing on screen follows their properties. A popup menu is
   // built afresh from its entries each time it is shown.
   class InertBinding : public Binding {
    public:
@@ -77,6 +88,7 @@ class FormWindow {
   // The message handlers, one per message the form window takes.
   void OnCommand(int id, HWND control, UINT code);
   void OnTimer(UINT_PTR id);
+  void TimerChanged(std::size_t index);
   void OnButtonUp(std::int16_t button, UINT keys, POINT point);
   void OnDpiChanged(UINT dpi, const RECT& suggested);
   // A sizeable form: its controls follow the edges, and it grows no smaller than designed.
@@ -134,12 +146,14 @@ class FormWindow {
   std::vector<std::unique_ptr<ChildWindow>> children_;
   std::vector<const Line*> lines_;
   std::vector<Timer*> timers_;
+  std::deque<TimerBinding> timerBindings_;
   HWND savedFocus_ = nullptr;
   // How far a sizeable form is larger than its design, in pixels.
   SIZE grown_{};
   // Declared after everything the window's messages may use, so it goes first.
   UniqueWindow window_;
-  std::vector<WindowTimer> runningTimers_;
+  // By timer, those running.
+  std::vector<std::optional<WindowTimer>> runningTimers_;
 };
 
 }  // namespace vantrel::toolkit::win32
