@@ -162,7 +162,7 @@ refused no-such-date \
 
 - Released." | tree_with no-such-date CHANGELOG.md)" "is not dated"
 refused readme-old-zip \
-  "$(sed 's/vantrel-[0-9X.Y]*-win-x64\.zip/vantrel-1.0.0-win-x64.zip/' "$repo/README.md" |
+  "$(sed 's/vantrel-[0-9XYZ.]*-win-x64\.zip/vantrel-1.0.0-win-x64.zip/' "$repo/README.md" |
     tree_with readme-old-zip README.md)" "names another version's zip"
 refused readme-two-zips \
   "$({ cat "$repo/README.md"; echo "Also vantrel-1.0.0-win-x64.zip."; } |
@@ -301,11 +301,12 @@ faulty winget-old-schema "ManifestVersion '1.5.0' is not" \
   winget/Vantrel.Vantrel.yaml \
   winget/Vantrel.Vantrel.locale.en-US.yaml winget/Vantrel.Vantrel.installer.yaml
 faulty winget-missing "holds" rm winget/Vantrel.Vantrel.yaml
-# What only the official schemas know: a date that is none, a moniker with a blank in it.
+# What only the official schemas know: a date that is none, a moniker over 40 characters.
 faulty winget-schema-date "schema winget-1.28.0: at ReleaseDate" \
   sed -i 's/^ReleaseDate: .*/ReleaseDate: 2026-02-30/' winget/Vantrel.Vantrel.installer.yaml
 faulty winget-schema-moniker "schema winget-1.28.0: at Moniker" \
-  sed -i 's/^Moniker: .*/Moniker: the inspector/' winget/Vantrel.Vantrel.locale.en-US.yaml
+  sed -i 's/^Moniker: .*/Moniker: vantrel-the-window-inspector-for-windows-x64/' \
+  winget/Vantrel.Vantrel.locale.en-US.yaml
 faulty scoop-hash "scoop: hash" sed -i 's/"hash": "[0-9a-f]\{8\}/"hash": "deadbeef/' vantrel.json
 faulty scoop-no-checkver "scoop: no checkver" sed -i '/"checkver"/,/},/d' vantrel.json
 faulty scoop-not-json "cannot be read as JSON" sed -i 's/^}$//' vantrel.json

@@ -128,9 +128,15 @@ others="$(grep -oE 'vantrel-[0-9]+\.[0-9]+\.[0-9]+-win-x64\.zip' "$repo/README.m
   grep -vxF "$zip_name" || true)"
 [[ -z "$others" ]] || fail "README.md names another version's zip: $(sort -u <<<"$others")"
 
+bash "$repo/scripts/setup.sh" >&2 || fail "the tools to build and pack are missing"
+
+# The zip's README: links and pictures to the project's pages of this release's tag.
+readme="$(python3 "$repo/scripts/release-readme.py" "$url" "$version" <"$repo/README.md")" ||
+  fail "README.md cannot be made fit for the zip (see above)"
+
 # What is packed must be what a commit holds: the zip takes the commit's time, and its
 # README links the tag of the version.
-dirty=""
+dirty="" changes=""
 top="$(git -C "$repo" rev-parse --show-toplevel 2>/dev/null || true)"
 if [[ -z "$top" || "$(realpath "$top")" != "$repo" ]]; then
   dirty="a tree that is not a git checkout of its own"
@@ -141,15 +147,10 @@ else
     dirty="a tree with uncommitted changes on commit $(git -C "$repo" rev-parse --short HEAD)"
 fi
 if [[ -n "$dirty" ]] && ((!allow_dirty)); then
-  fail "$repo is $dirty; commit them (or, for a trial, give --allow-dirty):" \
-    "$(head -n 3 <<<"${changes:-}")"
+  fail "$repo is $dirty, so no commit holds what would be packed; commit first (or, for a" \
+    "trial, give --allow-dirty)${changes:+: $(head -n 3 <<<"$changes" | tr '\n' ' ')}"
 fi
 
-bash "$repo/scripts/setup.sh" >&2 || fail "the tools to build and pack are missing"
-
-# The zip's README: links and pictures to the project's pages of this release's tag.
-readme="$(python3 "$repo/scripts/release-readme.py" "$url" "$version" <"$repo/README.md")" ||
-  fail "README.md cannot be made fit for the zip (see above)"
 stamp=""
 if [[ -n "$dirty" ]]; then
   stamp="> **Not a release.** Packed with \`--allow-dirty\` from $dirty: no commit holds"
