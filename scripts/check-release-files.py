@@ -41,7 +41,8 @@ def schema_problems(where: str, document, schema_path: Path) -> None:
     """Every way DOCUMENT breaks the JSON schema at SCHEMA_PATH (formats such as dates too)."""
     schema = json.loads(schema_path.read_text(encoding="utf-8"))
     validator = jsonschema.Draft7Validator(schema, format_checker=jsonschema.FormatChecker())
-    for error in sorted(validator.iter_errors(document), key=lambda e: list(e.absolute_path)):
+    errors = validator.iter_errors(document)
+    for error in sorted(errors, key=lambda e: [str(part) for part in e.absolute_path]):
         at = "/".join(str(part) for part in error.absolute_path) or "the top"
         problems.append(f"{where}: schema {schema_path.parent.name}: at {at}: {error.message}")
 
