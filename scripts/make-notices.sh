@@ -117,5 +117,20 @@ EOF
     "std::from_chars) holds fast_float; its notice:" ""
   sed -n '1,39p' "$source_dir/libstdc++-v3/src/c++17/fast_float/fast_float.h" |
     sed 's|^// \{0,1\}||'
+
+  rule "4. Not in vantrel.exe: the manifest schemas of the source repository"
+  cat <<'EOF'
+The source repository, not the zip, holds copies of the official JSON schemas that the
+test command checks the release's winget and Scoop manifests against (scripts/schemas/,
+where README.md says where each came from). Nothing of them is built into vantrel.exe.
+Each comes under its own licence, whose text is kept beside it:
+
+  scripts/schemas/winget-1.28.0/  the winget manifest schemas 1.28.0, from the repository
+                                  microsoft/winget-cli: MIT licence, Copyright (c)
+                                  Microsoft Corporation (winget-1.28.0/LICENSE)
+  scripts/schemas/scoop/          the Scoop app manifest schema, from the repository
+                                  ScoopInstaller/Scoop: the Unlicense or the MIT licence,
+                                  at your option (scoop/LICENSE)
+EOF
 } | sed 's/[[:space:]]*$//' | cat -s >"$out"
 echo "make-notices: wrote $out"

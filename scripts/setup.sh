@@ -20,6 +20,7 @@ packages=(
   imagemagick      # screenshots: import -window root
   zip unzip        # the release package and its check
   python3 python3-yaml # the zip's README, and the check of the manifests (YAML, JSON)
+  python3-jsonschema   # the manifests checked against their official schemas
   procps
 )
 
