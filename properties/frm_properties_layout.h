@@ -31,7 +31,7 @@ inline toolkit::FormArgs PropertiesDesign() {
   return toolkit::FormArgs{
       .caption = kPropertiesCaption,
       .windowClass = kPropertiesWindowClass,
-      .clientWidth = 9990,
+      .clientWidth = 9105,
       .clientHeight = 5115,
       .besideOwner = true,
       .toolWindow = false,
@@ -41,17 +41,17 @@ inline toolkit::FormArgs PropertiesDesign() {
 // The text box fills the window above one row: the status line at the left, the buttons
 // at the right, Close last. Nineteen lines show at once; more, and longer ones, scroll.
 inline const toolkit::TextBoxArgs kTxtPropertiesDesign{
-    .box = {120, 120, 9750, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
+    .box = {120, 120, 8865, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
 // Close has no access key, as Windows has it: Escape closes. The two after Copy each copy
 // the value of one selector line.
-inline const toolkit::CommandButtonArgs kCmdCopyDesign{{3765, 4620, 1125, 375}, "&Copy", 1};
+inline const toolkit::CommandButtonArgs kCmdCopyDesign{{2880, 4620, 1125, 375}, "&Copy", 1};
 inline const toolkit::CommandButtonArgs kCmdAutoHotkeyDesign{
-    {5010, 4620, 1125, 375}, "&AutoHotkey", 2};
-inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{6255, 4620, 1125, 375}, "Auto&It", 3};
+    {4125, 4620, 1125, 375}, "&AutoHotkey", 2};
+inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{5370, 4620, 1125, 375}, "Auto&It", 3};
 inline const toolkit::CommandButtonArgs kCmdHighlightDesign{
-    {7500, 4620, 1125, 375}, "&Highlight", 4};
-inline const toolkit::CommandButtonArgs kCmdCloseDesign{{8745, 4620, 1125, 375}, "Close", 5};
+    {6615, 4620, 1125, 375}, "&Highlight", 4};
+inline const toolkit::CommandButtonArgs kCmdCloseDesign{{7860, 4620, 1125, 375}, "Close", 5};
 inline const toolkit::LabelArgs kLblStatusDesign{
-    .box = {120, 4680, 3525, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+    .box = {120, 4680, 2640, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
 
 }  // namespace vantrel::properties
