@@ -191,6 +191,13 @@ std::vector<std::string> GoneWindow(WindowHandle window) {
 
 using Value = std::optional<std::string>;
 
+// A control that its top-level window's children do not hold (one being moved to another
+// parent meanwhile) has no place there to be named by.
+bool Unplaced(const WindowSnapshot& s) {
+  return s.root && s.root != s.window && s.classPlace == 0;
+}
+constexpr std::string_view kUnplaced = "n/a (not found under its top-level window)";
+
 // The lines, in the order shown; a new line is one row here and its name in
 // property_names.h.
 const PropertyRow kRows[] = {
@@ -223,10 +230,15 @@ const PropertyRow kRows[] = {
      }},
     {kAutoHotkey,
      [](const WindowSnapshot& s) -> Value {
+       if (Unplaced(s)) return std::string(kUnplaced);
        return AutoHotkeySelector(s.selectorParts)
            .value_or("n/a (the class name starts with a blank, or has one before \"ahk_\")");
      }},
-    {kAutoIt, [](const WindowSnapshot& s) -> Value { return AutoItSelector(s.selectorParts); }},
+    {kAutoIt,
+     [](const WindowSnapshot& s) -> Value {
+       if (Unplaced(s)) return std::string(kUnplaced);
+       return AutoItSelector(s.selectorParts);
+     }},
     {kStyle, [](const WindowSnapshot& s) -> Value { return StyleText(s.style, s.exStyle); }},
     {kExtendedStyle, [](const WindowSnapshot& s) -> Value { return ExStyleText(s.exStyle); }},
     {kWindowRectangle,

@@ -187,6 +187,18 @@ TEST_F(PropertiesTextTest, TheSelectorsNameTheTopLevelWindowAndTheControlsPlaceI
             R"(n/a (the class name starts with a blank, or has one before "ahk_"))");
   EXPECT_EQ(Value(PropertiesLines(windows, main), names::kAutoIt),
             R"("[REGEXPCLASS:^\x20Notepad\z]")");
+  // A control moved to another window while the snapshot is taken, between the top-level
+  // window's query and the count of its children: no place, so no selector.
+  {
+    Notepad moved;
+    moved.windows.afterCall = [&](const SimulatedWindowSystem::CallRecord& r) {
+      if (r.call == Call::GetAncestor) moved.State(moved.edit).parent = moved.other;
+    };
+    const auto movedLines = PropertiesLines(moved.windows, moved.edit);
+    EXPECT_EQ(Value(movedLines, names::kClassNN), "n/a");
+    EXPECT_EQ(Value(movedLines, names::kAutoHotkey), "n/a (not found under its top-level window)");
+    EXPECT_EQ(Value(movedLines, names::kAutoIt), "n/a (not found under its top-level window)");
+  }
   // In their place: after the process lines, before the style.
   const auto lines = PropertiesLines(windows, main);
   const auto at = std::find_if(lines.begin(), lines.end(),
