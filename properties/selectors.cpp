@@ -131,7 +131,7 @@ std::string AutoItDescription(std::string_view className, int instance) {
 }
 
 std::string AutoItSelector(const SelectorParts& parts) {
-  const std::string window = AutoItString(AutoItDescription(parts.topLevelClass));
+  std::string window = AutoItString(AutoItDescription(parts.topLevelClass));
   if (parts.controlClass.empty()) return window;
   return window + ", \"\", " + AutoItString(AutoItDescription(parts.controlClass, parts.instance));
 }
