@@ -6,6 +6,7 @@
 #include "common/decimal_text.h"
 #include "common/types.h"
 #include "properties/property_names.h"
+#include "properties/selectors.h"
 #include "properties/style_text.h"
 
 namespace vantrel::properties {
@@ -78,18 +79,62 @@ std::string RelativeText(window_system::WindowSystem& system, WindowHandle relat
   return Decimal(relative.value) + " (" + OneLine(system.GetClassNameWhole(relative)) + ")";
 }
 
-// The class name and 1-based place among the windows of that class under the top-level
-// window, in EnumChildWindows order; empty for a top-level window.
-std::string ClassNNText(window_system::WindowSystem& system, WindowHandle window,
-                        std::string_view className) {
-  const WindowHandle root = system.GetAncestor(window, window_system::AncestorFlags::Root);
-  if (!root || root == window) return "n/a";
+// The window's 1-based place among the windows of its class under root, in
+// EnumChildWindows order; 0 where it is not found there.
+int ClassPlace(window_system::WindowSystem& system, WindowHandle window, WindowHandle root,
+               std::string_view className) {
   int place = 0;
   for (const WindowHandle other : system.EnumChildWindows(root)) {
     if (SameClass(system.GetClassNameWhole(other), className)) ++place;
-    if (other == window) return OneLine(className) + Decimal(place);
+    if (other == window) return place;
   }
-  return "n/a";
+  return 0;
+}
+
+// The top-level window's class and image name, and for a control its class and place.
+SelectorParts SelectorPartsOf(window_system::WindowSystem& system, const WindowSnapshot& s) {
+  if (!s.root || s.root == s.window) {
+    return {.topLevelClass = s.className,
+            .processName = s.image.failure == ProcessQueryFailure::None ? ImageName(s.image) : ""};
+  }
+  const std::uint32_t processId = system.GetWindowThreadProcessId(s.root).processId;
+  const ProcessImage image =
+      processId == s.ids.processId ? s.image : system.QueryFullProcessImageNameW(processId);
+  return {.topLevelClass = system.GetClassNameWhole(s.root),
+          .processName = image.failure == ProcessQueryFailure::None ? ImageName(image) : "",
+          .controlClass = s.classPlace > 0 ? s.className : "",
+          .instance = s.classPlace};
+}
+
+// Whether WindowFromPoint at point finds the window or a window inside it.
+bool OnPoint(window_system::WindowSystem& system, WindowHandle window, Point point) {
+  for (WindowHandle at = system.WindowFromPoint(point); at;) {
+    if (at == window) return true;
+    const auto style = static_cast<std::uint32_t>(system.GetWindowLongPtrW(at, WindowLong::Style));
+    if ((style & window_system::kWsChild) == 0) return false;
+    at = system.GetParent(at);
+  }
+  return false;
+}
+
+std::string PositionText(const WindowSnapshot& s) {
+  Rect window;
+  s.system.GetWindowRect(s.window, window);
+  Rect client;
+  s.system.GetClientRect(s.window, client);
+  const Point p = *s.point;
+  return "screen " + Decimal(p.x) + ", " + Decimal(p.y) + "; window " +
+         Decimal(std::int64_t{p.x} - window.Left) + ", " + Decimal(std::int64_t{p.y} - window.Top) +
+         "; client " + Decimal(std::int64_t{p.x} - client.Left) + ", " +
+         Decimal(std::int64_t{p.y} - client.Top);
+}
+
+std::string ColorText(std::uint32_t colour) {
+  const std::uint32_t red = colour & 0xFF;
+  const std::uint32_t green = (colour >> 8) & 0xFF;
+  const std::uint32_t blue = (colour >> 16) & 0xFF;
+  return "#" + HexText((red << 16) | (green << 8) | blue, 6).substr(2) + " (" +
+         HexText(colour & 0xFFFFFF, 6) + ")";
 }
 
 std::string AppProcessText(window_system::WindowSystem& system, WindowHandle frame) {
@@ -146,6 +191,13 @@ std::vector<std::string> GoneWindow(WindowHandle window) {
 
 using Value = std::optional<std::string>;
 
+// A control that its top-level window's children do not hold (one being moved to another
+// parent meanwhile) has no place there to be named by.
+bool Unplaced(const WindowSnapshot& s) {
+  return s.root && s.root != s.window && s.classPlace == 0;
+}
+constexpr std::string_view kUnplaced = "n/a (not found under its top-level window)";
+
 // The lines, in the order shown; a new line is one row here and its name in
 // property_names.h.
 const PropertyRow kRows[] = {
@@ -156,7 +208,10 @@ const PropertyRow kRows[] = {
      }},
     {kClassname, [](const WindowSnapshot& s) -> Value { return OneLine(s.className); }},
     {kClassNN,
-     [](const WindowSnapshot& s) -> Value { return ClassNNText(s.system, s.window, s.className); }},
+     [](const WindowSnapshot& s) -> Value {
+       if (s.classPlace == 0) return "n/a";
+       return OneLine(s.className) + Decimal(s.classPlace);
+     }},
     // A child's ID is an int, as GetDlgCtrlID reads it; a top-level window's is its menu.
     {kControlId,
      [](const WindowSnapshot& s) -> Value {
@@ -172,6 +227,17 @@ const PropertyRow kRows[] = {
      [](const WindowSnapshot& s) -> Value {
        if (!SameClass(s.className, kAppFrameClass)) return std::nullopt;
        return AppProcessText(s.system, s.window);
+     }},
+    {kAutoHotkey,
+     [](const WindowSnapshot& s) -> Value {
+       if (Unplaced(s)) return std::string(kUnplaced);
+       return AutoHotkeySelector(s.selectorParts)
+           .value_or("n/a (the class name starts with a blank, or has one before \"ahk_\")");
+     }},
+    {kAutoIt,
+     [](const WindowSnapshot& s) -> Value {
+       if (Unplaced(s)) return std::string(kUnplaced);
+       return AutoItSelector(s.selectorParts);
      }},
     {kStyle, [](const WindowSnapshot& s) -> Value { return StyleText(s.style, s.exStyle); }},
     {kExtendedStyle, [](const WindowSnapshot& s) -> Value { return ExStyleText(s.exStyle); }},
@@ -200,6 +266,18 @@ const PropertyRow kRows[] = {
     {kState,
      [](const WindowSnapshot& s) -> Value { return StateText(s.system, s.window, s.exStyle); }},
     {kDpi, [](const WindowSnapshot& s) -> Value { return DpiText(s.system, s.window); }},
+    {kMousePosition,
+     [](const WindowSnapshot& s) -> Value {
+       if (!s.onPoint) return std::nullopt;
+       return PositionText(s);
+     }},
+    // Read from the screen at the point: whatever is drawn there, by any window.
+    {kPixelColor,
+     [](const WindowSnapshot& s) -> Value {
+       if (!s.onPoint) return std::nullopt;
+       const std::optional<std::uint32_t> colour = s.system.GetPixel(*s.point);
+       return colour ? ColorText(*colour) : "unknown";
+     }},
 };
 
 }  // namespace
@@ -234,6 +312,12 @@ WindowSnapshot TakeSnapshot(window_system::WindowSystem& system, WindowHandle wi
   snapshot.child = (snapshot.style & window_system::kWsChild) != 0;
   snapshot.ids = system.GetWindowThreadProcessId(window);
   snapshot.image = system.QueryFullProcessImageNameW(snapshot.ids.processId);
+  snapshot.root = system.GetAncestor(window, window_system::AncestorFlags::Root);
+  if (snapshot.root && snapshot.root != window) {
+    snapshot.classPlace = ClassPlace(system, window, snapshot.root, snapshot.className);
+  }
+  snapshot.selectorParts = SelectorPartsOf(system, snapshot);
+  snapshot.onPoint = point.has_value() && OnPoint(system, window, *point);
   return snapshot;
 }
 

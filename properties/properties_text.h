@@ -11,7 +11,12 @@
 // - rectangles on the screen: "left, top, right, bottom (width x height)";
 // - a window that is gone (before or during the snapshot), or handle 0: the one handle line,
 //   "Window Handle: 65640 (0x00010068), this window no longer exists" or
-//   "Window Handle: 0 (no window)".
+//   "Window Handle: 0 (no window)";
+// - the selectors as properties/selectors.h writes them;
+// - at a point on the window, "Mouse Position" as "screen X, Y; window X, Y; client X, Y"
+//   (physical pixels; from the screen's, the window rectangle's and the client rectangle's
+//   top-left corner) and "Pixel Color" as "#RRGGBB (0xBBGGRR)", the COLORREF, or "unknown";
+//   both left out without a point or where the point is not on the window.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "common/types.h"
+#include "properties/selectors.h"
 #include "window_system/window_system.h"
 
 namespace vantrel::properties {
@@ -39,6 +45,15 @@ struct WindowSnapshot {
   bool child = false;  // WS_CHILD: a control, with a parent and an ID
   window_system::ThreadProcessId ids{};
   window_system::ProcessImage image{};
+  // The top-level window (the window itself for one), and for a control its 1-based place
+  // among the windows of its class under that window, in EnumChildWindows order (0 for a
+  // top-level window, and where it is not found).
+  WindowHandle root{};
+  int classPlace = 0;
+  // What the selectors are made of: the top-level window's class and image name.
+  SelectorParts selectorParts{};
+  // Whether point lies on the window: WindowFromPoint there finds it or a window inside it.
+  bool onPoint = false;
 };
 
 // One line of the Properties window: its name, and how its value is read. No value: the

@@ -124,6 +124,10 @@ class WindowSystem {
   // The first child of parent after childAfter (0: from the first) of the class.
   virtual WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
                                      std::string_view className) = 0;
+  // The colour of the screen's pixel at a point (physical pixels) as a COLORREF, 0x00BBGGRR:
+  // read from the screen's device context, so no window is asked. Empty where it cannot be
+  // read (off the screen, a locked desktop).
+  virtual std::optional<std::uint32_t> GetPixel(Point point) = 0;
 };
 
 }  // namespace vantrel::window_system

@@ -225,14 +225,28 @@ class PropertiesTest : public ::testing::Test {
 
 TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorWithItsLines) {
   const OpeningClock clock(VK_RETURN, app.ProcessId(), kPropertiesClass);
-  const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
+  const POINT at = Centre(WindowRectOf(edit));
+  const HWND properties = OpenPropertiesOf(edit, at);
   ASSERT_NE(properties, nullptr) << DescribeCursor();
 
-  // What the text box shows is what the system says of the edit control.
+  // What the text box shows is what the system says of the edit control, at the cursor.
   window_system::win32::Win32WindowSystem windows;
-  const std::vector<std::string> expected = PropertiesLines(windows, FromHwnd(edit));
+  const std::vector<std::string> expected =
+      PropertiesLines(windows, FromHwnd(edit), Point{at.x, at.y});
   const std::string text = ShownText(properties);
   EXPECT_EQ(text, Joined(expected));
+  EXPECT_NE(text.find("\r\nAutoHotkey: \"Edit1\", \"ahk_class Notepad ahk_exe notepad.exe\"\r\n"),
+            std::string::npos)
+      << text;
+  const RECT editClient = ClientRectOnScreen(edit);
+  EXPECT_NE(text.find("\r\nMouse Position: screen " + std::to_string(at.x) + ", " +
+                      std::to_string(at.y) + "; window "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("; client " + std::to_string(at.x - editClient.left) + ", " +
+                      std::to_string(at.y - editClient.top) + "\r\nPixel Color: #"),
+            std::string::npos)
+      << text;
   std::array<char, 16> hex{};
   std::snprintf(hex.data(), hex.size(), "0x%08X", static_cast<std::uint32_t>(HandleValue(edit)));
   const std::string handleLine = "Window Handle: " + std::to_string(HandleValue(edit)) + " (" +
@@ -319,6 +333,22 @@ TEST_F(PropertiesTest, CtrlACtrlCAndCopyTakeTheWholeTextAndAltEnterAgainFillsThe
   Click(Centre(WindowRectOf(GetDlgItem(properties, kCopyId))), Button::Left);
   EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; })) << ClipboardText();
   EXPECT_EQ(ShownText(properties), text) << "the copy changes nothing";
+}
+
+// Each selector line is copied alone, by its button's access key or a click.
+TEST_F(PropertiesTest, AltIAndTheAutoHotkeyButtonCopyOneSelectorEach) {
+  const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
+  ASSERT_NE(properties, nullptr) << DescribeCursor();
+  EmptyTheClipboard();
+  PressKey('I', {VK_MENU});
+  EXPECT_TRUE(WaitUntil([&] {
+    return ClipboardText() == R"("[CLASS:Notepad]", "", "[CLASS:Edit; INSTANCE:1]")";
+  })) << ClipboardText();
+  Click(Centre(WindowRectOf(GetDlgItem(properties, properties::kCmdAutoHotkeyId))), Button::Left);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ClipboardText() == R"("Edit1", "ahk_class Notepad ahk_exe notepad.exe")";
+  })) << ClipboardText();
+  EXPECT_NE(IsWindow(properties), FALSE);
 }
 
 // Tab leaves the text box as it leaves any other control; Enter presses nothing there, and
