@@ -200,8 +200,10 @@ std::string TypeOnX(WORD virtualKey, bool down) {
   // other way to wait for.
   const KeyHook hook;
   if (!hook.Installed()) return "no low-level keyboard hook";
-  const std::string failed = StartLinuxProgram(kXdotool, (down ? "keydown " : "keyup ") + keysym);
-  if (!failed.empty()) return failed;
+  if (std::string failed = StartLinuxProgram(kXdotool, (down ? "keydown " : "keyup ") + keysym);
+      !failed.empty()) {
+    return failed;
+  }
   if (!support::PumpUntil([] { return KeysSeen() > 0; }, Clock::now() + kKeyArrival)) {
     return std::string(kXdotool) + " was started for " + keysym +
            " but no window read the key within " + std::to_string(kKeyArrival.count()) + " s";
