@@ -1,11 +1,8 @@
 // The Properties lines through the user32 window system, each against what user32 and
 // kernel32 say directly: for windows of the test's own with known styles, ID, owner and
 // parent, for notepad and its edit control, for a hung window of another process, and on
-// a Windows without the calls that are looked up at run time.
-//
-// Run with --hung-window PID, the program is that other process: it makes a window, then
-// stops answering messages until process PID ends. Run with --app-window HWND PID, it is the
-// app inside a Store app's frame: a child of that window, until process PID ends.
+// a Windows without the calls that are looked up at run time. The other process's windows
+// are those of the peer program (peer_windows.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +24,7 @@
 #include "properties/properties_text.h"
 #include "properties/property_names.h"
 #include "tests/windows/e2e/e2e_support.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/process.h"
 #include "tests/windows/support/pump.h"
 #include "tests/windows/support/registered_class.h"
@@ -41,13 +39,14 @@ using support::Clock;
 using window_system::win32::SystemFunctions;
 using window_system::win32::Win32WindowSystem;
 
-constexpr wchar_t kHungClass[] = L"VantrelPropertiesHungPeer";
-// Longer than the report's 254 units, so the other process's title must come whole
-// without a message.
-const std::wstring kHungTitle = L"Hung peer " + std::wstring(300, L'h') + L" end";
+using peer_windows::kCoreWindowClass;
+using peer_windows::kHungClass;
 
 constexpr wchar_t kFrameClass[] = L"ApplicationFrameWindow";
-constexpr wchar_t kCoreWindowClass[] = L"Windows.UI.Core.CoreWindow";
+
+std::filesystem::path PeerProgram() {
+  return support::ProgramBeside(peer_windows::kProgram);
+}
 
 struct WindowDestroyer {
   void operator()(HWND window) const {
@@ -556,8 +555,8 @@ TEST(PropertiesNotepadTest, NotepadAndItsEditControlAgreeWithUser32) {
 // The other process's window, which answers no message while the test runs.
 TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ThisProgram(),
-                         L"--hung-window " + std::to_wstring(::GetCurrentProcessId())));
+  ASSERT_TRUE(
+      peer.Start(PeerProgram(), peer_windows::HungWindowArguments(::GetCurrentProcessId())));
   const HWND hung = WaitForWindow([&]() -> HWND {
     const auto found = support::TopLevelWindows(peer.Id(), kHungClass);
     return found.empty() ? nullptr : found.front();
@@ -574,9 +573,9 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   const double ms = std::chrono::duration<double, std::milli>(took).count();
   std::printf("the hung window's lines took %.1f ms\n", ms);
   EXPECT_LT(took, std::chrono::milliseconds(200)) << ms << " ms";
-  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(peer_windows::HungTitle()));
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(peer.Id()));
-  EXPECT_EQ(Value(lines, names::kProcess), support::ThisProgram().filename().string());
+  EXPECT_EQ(Value(lines, names::kProcess), PeerProgram().filename().string());
   // Every line but App Process, a Store app frame's, and the two of a point, which was not
   // given.
   EXPECT_EQ(lines.size(), properties::PropertyRows().size() - 3);
@@ -594,9 +593,9 @@ class LockedPeer {
     ::InitializeAcl(&grantsNothing, sizeof(grantsNothing), ACL_REVISION);
     ::SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), &security, FALSE};
-    const std::wstring program = support::ThisProgram().wstring();
+    const std::wstring program = PeerProgram().wstring();
     std::wstring commandLine =
-        L"\"" + program + L"\" --hung-window " + std::to_wstring(::GetCurrentProcessId());
+        L"\"" + program + L"\" " + peer_windows::HungWindowArguments(::GetCurrentProcessId());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION created{};
@@ -643,7 +642,7 @@ TEST(PropertiesHungPeerTest, AProcessThatCannotBeOpenedIsSaidSoAndItsIdsStay) {
   const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(processId));
   EXPECT_EQ(Value(lines, names::kThreadId), Decimal(threadId));
-  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(peer_windows::HungTitle()));
 }
 
 // A frame of the test's own class ApplicationFrameWindow: its app is the process of the
@@ -660,9 +659,8 @@ TEST(PropertiesAppFrameTest, AStoreAppFrameNamesTheProcessOfItsCoreWindow) {
             "none (no app window in the frame)");
 
   support::ChildProcess app;
-  ASSERT_TRUE(app.Start(support::ThisProgram(),
-                        L"--app-window " + std::to_wstring(HandleToLong(frame.get())) + L" " +
-                            std::to_wstring(::GetCurrentProcessId())));
+  ASSERT_TRUE(app.Start(PeerProgram(),
+                        peer_windows::AppWindowArguments(frame.get(), ::GetCurrentProcessId())));
   const HWND core = WaitForWindow(
       [&] { return ::FindWindowExW(frame.get(), nullptr, kCoreWindowClass, nullptr); });
   ASSERT_NE(core, nullptr);
@@ -671,58 +669,17 @@ TEST(PropertiesAppFrameTest, AStoreAppFrameNamesTheProcessOfItsCoreWindow) {
   ASSERT_EQ(coreProcess, app.Id());
 
   const auto lines = PropertiesLines(windows, FromHwnd(frame.get()));
-  const std::string program = support::ThisProgram().filename().string();
+  const std::string program = PeerProgram().filename().string();
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(::GetCurrentProcessId()));
   EXPECT_EQ(Value(lines, names::kAppProcess), program + " (" + Decimal(app.Id()) + ")");
   // Ended before the frame goes, so the frame's thread is not left waiting on it.
   app.Terminate();
 }
 
-// The other process of the tests above: a window, then no message answered until the test
-// that started it ends.
-int RunHungPeer(DWORD testProcessId) {
-  const support::RegisteredClass windowClass(kHungClass);
-  const HWND window =
-      ::CreateWindowExW(0, kHungClass, kHungTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
-                        100, 300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) return 1;
-  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
-  if (test != nullptr) {
-    ::WaitForSingleObject(test, INFINITE);
-    ::CloseHandle(test);
-  }
-  ::DestroyWindow(window);
-  return 0;
-}
-
-// The app inside a Store app's frame, as another process: a child window of the frame's,
-// answering its messages until the test that started it ends.
-int RunAppWindow(HWND frame, DWORD testProcessId) {
-  const support::RegisteredClass windowClass{std::wstring(kCoreWindowClass)};
-  const HWND window =
-      ::CreateWindowExW(0, kCoreWindowClass, L"app", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame,
-                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) return 1;
-  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
-  if (test == nullptr) return 1;
-  while (::MsgWaitForMultipleObjects(1, &test, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-    support::PumpMessages();
-  }
-  ::CloseHandle(test);
-  return 0;
-}
-
 }  // namespace
 }  // namespace vantrel
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--hung-window") {
-    return vantrel::RunHungPeer(static_cast<DWORD>(std::stoul(argv[2])));
-  }
-  if (argc == 4 && std::string_view(argv[1]) == "--app-window") {
-    return vantrel::RunAppWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(argv[2]))),
-                                 static_cast<DWORD>(std::stoul(argv[3])));
-  }
   ::testing::InitGoogleTest(&argc, argv);
   vantrel::support::BecomeDpiAware();
   return RUN_ALL_TESTS();

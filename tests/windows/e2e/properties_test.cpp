@@ -24,6 +24,7 @@
 #include "properties/frm_properties_layout.h"
 #include "properties/properties_text.h"
 #include "tests/windows/e2e/e2e_support.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/process.h"
 #include "window_system/win32/win32_window_system.h"
 
@@ -40,11 +41,6 @@ constexpr int kHighlightId = properties::kCmdHighlightId;
 constexpr int kStatusId = properties::kLblStatusId;
 // The frame's colour, as the screen's pixels give it.
 constexpr std::uint32_t kFrameColour = 0xFF0000;
-// The other program whose window answers no message: the Properties lines' own Windows-side
-// test, started with this argument and this process's ID, until this process ends.
-constexpr wchar_t kHungPeerProgram[] = L"vantrel_properties_win32_tests.exe";
-constexpr wchar_t kHungPeerArgument[] = L"--hung-window ";
-constexpr wchar_t kHungPeerClass[] = L"VantrelPropertiesHungPeer";
 // The window appears at once: within what a person takes for no wait, also on a busy
 // machine and over a program that does not answer.
 constexpr Milliseconds kAtOnce = 200ms;
@@ -446,9 +442,9 @@ TEST_F(PropertiesTest, HighlightFlashesAFrameOnTheWindowThatTheTrackingNeverRepo
 
 TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ProgramBeside(kHungPeerProgram),
-                         kHungPeerArgument + std::to_wstring(GetCurrentProcessId())));
-  const HWND hung = WaitForTopLevel(peer.Id(), kHungPeerClass, {}, kStartTimeout);
+  ASSERT_TRUE(peer.Start(support::ProgramBeside(peer_windows::kProgram),
+                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
+  const HWND hung = WaitForTopLevel(peer.Id(), peer_windows::kHungClass, {}, kStartTimeout);
   ASSERT_NE(hung, nullptr);
   DWORD_PTR result = 0;
   ASSERT_EQ(SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0) << "it answers";
