@@ -51,11 +51,15 @@ int StartInspectorBeside() {
   const std::filesystem::path inspector =
       std::filesystem::path(std::wstring(self.data(), length)).parent_path() / L"vantrel.exe";
   std::wstring commandLine = L"\"" + inspector.wstring() + L"\"";
+  // No standard handles and no console of this one: the inspector must not hold a script's
+  // pipe open after this program has ended (under Wine a console, and so what serves it,
+  // would otherwise live on with the inspector).
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
   PROCESS_INFORMATION started{};
-  if (CreateProcessW(inspector.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                     nullptr, &startup, &started) == FALSE) {
+  if (CreateProcessW(inspector.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                     DETACHED_PROCESS, nullptr, nullptr, &startup, &started) == FALSE) {
     StandardStream err(STD_ERROR_HANDLE);
     err.Write("vantrel: cannot start " + FromWide(inspector.wstring()) + " (error " +
               std::to_string(GetLastError()) + ")" + std::string(command_line::kLineEnd));
