@@ -632,6 +632,90 @@ TEST_F(CommandLineTest, FiveThousandWindowsAreListedPromptly) {
   EXPECT_LT(run.took, 15s);
 }
 
+// A console of this test's own, for the programs it starts to write to, read back cell by
+// cell; the test's output stays where it went (its standard handles are no console's).
+class OwnConsole {
+ public:
+  OwnConsole() {
+    FreeConsole();
+    made_ = AllocConsole() != FALSE;
+    screen_.reset(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr));
+    // Wide enough that no line wraps.
+    SetConsoleScreenBufferSize(screen_.get(), COORD{400, 200});
+    // A code page that has none of the title's characters: UTF-8 bytes written to the
+    // console as they are would show as other characters.
+    SetConsoleOutputCP(437);
+  }
+  ~OwnConsole() {
+    screen_.reset();
+    FreeConsole();
+  }
+  OwnConsole(const OwnConsole&) = delete;
+  OwnConsole& operator=(const OwnConsole&) = delete;
+
+  bool Made() const { return made_ && screen_.get() != INVALID_HANDLE_VALUE; }
+
+  // Empties the screen and puts the cursor at its top.
+  void Clear() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen_.get(), &info);
+    DWORD written = 0;
+    FillConsoleOutputCharacterW(screen_.get(), L' ',
+                                static_cast<DWORD>(info.dwSize.X) * info.dwSize.Y, COORD{0, 0},
+                                &written);
+    SetConsoleCursorPosition(screen_.get(), COORD{0, 0});
+  }
+
+  // The lines above the cursor, without the blanks after their text.
+  std::vector<std::string> Lines() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(screen_.get(), &info);
+    std::vector<std::string> lines;
+    for (SHORT row = 0; row < info.dwCursorPosition.Y; ++row) {
+      std::wstring cells(static_cast<std::size_t>(info.dwSize.X), L' ');
+      DWORD read = 0;
+      ReadConsoleOutputCharacterW(screen_.get(), cells.data(), static_cast<DWORD>(cells.size()),
+                                  COORD{0, row}, &read);
+      cells.resize(read);
+      cells.erase(cells.find_last_not_of(L' ') + 1);
+      lines.push_back(FromWide(cells));
+    }
+    return lines;
+  }
+
+ private:
+  bool made_ = false;
+  UniqueHandle screen_;
+};
+
+// Started from a console (as from cmd or PowerShell, without redirection), either program
+// writes to that console: UTF-16, so every script shows, whatever the console's code page.
+TEST_F(CommandLineWindowsTest, InAConsoleEveryScriptOfATitleShows) {
+  OwnConsole console;
+  ASSERT_TRUE(console.Made()) << "no console: error " << GetLastError();
+  for (const wchar_t* program : {kCliProgram, kGuiProgram}) {
+    SCOPED_TRACE(FromWide(program));
+    console.Clear();
+    const std::filesystem::path path = support::ProgramBeside(program);
+    std::wstring commandLine = Quoted(path.wstring()) + L" --hwnd " + ToWide(Hwnd(world));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &started));
+    const UniqueHandle process(started.hProcess);
+    CloseHandle(started.hThread);
+    ASSERT_EQ(WaitForSingleObject(process.get(), static_cast<DWORD>(kRunLimit.count())),
+              WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(process.get(), &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(console.Lines(), PropertiesLines(windows, FromHwnd(world)));
+  }
+}
+
 // The inspectors of other processes that appear while it lives, ended when it goes.
 class InspectorsStarted {
  public:
