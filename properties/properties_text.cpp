@@ -235,7 +235,7 @@ void StyleNamesJson(JsonWriter& json, const std::vector<std::string>& names) {
   json.EndArray();
 }
 
-// The image's name and path, or empty where it cannot be read.
+// The image file name, or empty where it cannot be read.
 std::optional<std::string> ImageNameOrNone(const ProcessImage& image) {
   if (image.failure != ProcessQueryFailure::None) return std::nullopt;
   return ImageNameText(image);

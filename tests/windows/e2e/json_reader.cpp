@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "common/utf.h"
+
 namespace vantrel::e2e {
 namespace {
 
@@ -103,25 +105,6 @@ class Parser {
     return true;
   }
 
-  static void Append(std::string& out, unsigned code) {
-    const auto byte = [&out](unsigned b) { out.push_back(static_cast<char>(b)); };
-    if (code < 0x80) {
-      byte(code);
-    } else if (code < 0x800) {
-      byte(0xC0 | (code >> 6));
-      byte(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      byte(0xE0 | (code >> 12));
-      byte(0x80 | ((code >> 6) & 0x3F));
-      byte(0x80 | (code & 0x3F));
-    } else {
-      byte(0xF0 | (code >> 18));
-      byte(0x80 | ((code >> 12) & 0x3F));
-      byte(0x80 | ((code >> 6) & 0x3F));
-      byte(0x80 | (code & 0x3F));
-    }
-  }
-
   bool String(std::string& out) {
     ++at_;  // the opening quote
     while (at_ < text_.size()) {
@@ -159,14 +142,15 @@ class Parser {
           unsigned code = 0;
           if (!Hex4(code)) return Fail("bad \\u escape");
           if (code >= 0xDC00 && code <= 0xDFFF) return Fail("lone low surrogate escape");
+          std::u16string units(1, static_cast<char16_t>(code));
           if (code >= 0xD800 && code <= 0xDBFF) {
             unsigned low = 0;
             if (!Word("\\u") || !Hex4(low) || low < 0xDC00 || low > 0xDFFF) {
               return Fail("lone high surrogate escape");
             }
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            units.push_back(static_cast<char16_t>(low));
           }
-          Append(out, code);
+          out += Utf16ToUtf8(units);
           break;
         }
         default:
@@ -200,7 +184,7 @@ class Parser {
       if (!Take(':')) return Fail("expected :");
       JsonNode value;
       if (!Value(value, depth + 1)) return false;
-      node.members.emplace_back(std::move(name), std::move(value));
+      node.members.push_back({std::move(name), std::move(value)});
     } while (Take(','));
     return Take('}') || !Fail("expected , or }");
   }
@@ -212,8 +196,8 @@ class Parser {
 }  // namespace
 
 const JsonNode* JsonNode::Find(std::string_view name) const {
-  for (const auto& [key, value] : members) {
-    if (key == name) return &value;
+  for (const JsonMember& member : members) {
+    if (member.name == name) return &member.value;
   }
   return nullptr;
 }

@@ -11,6 +11,8 @@
 
 namespace vantrel::e2e {
 
+struct JsonMember;
+
 struct JsonNode {
   enum class Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Kind::Null;
@@ -18,12 +20,17 @@ struct JsonNode {
   double number = 0;
   std::string text;  // UTF-8
   std::vector<JsonNode> elements;
-  std::vector<std::pair<std::string, JsonNode>> members;  // in their order
+  std::vector<JsonMember> members;  // in their order
 
   // The member of that name; null when there is none (or this is no object).
   const JsonNode* Find(std::string_view name) const;
   bool IsNull() const { return kind == Kind::Null; }
   std::int64_t Integer() const { return static_cast<std::int64_t>(number); }
+};
+
+struct JsonMember {
+  std::string name;
+  JsonNode value;
 };
 
 // The value of the whole text, or empty with where and why it failed in error.
