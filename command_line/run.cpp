@@ -127,8 +127,8 @@ void WriteWindows(WindowSystem& system, const std::vector<WindowHandle>& windows
 
 std::string HelpText() {
   const std::string_view lines[] = {
-      "Usage: vantrel [command] [--json]",
-      "Without a command, vantrel.exe opens the inspector.",
+      "Usage: vantrel COMMAND [--json]",
+      "Without a command, vantrel.exe opens the inspector, and vantrel-cli.exe starts it.",
       "",
       "Commands (one at a time):",
       "  --at X,Y       the window at that screen point (physical pixels)",

@@ -3,6 +3,7 @@
 // while it is read and a process that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
