@@ -601,6 +601,54 @@ TEST_F(CommandLineWindowsTest, AHungWindowsProcessDoesNotSlowTheList) {
   }
 }
 
+// A process that no one may open (its security grants nothing): its windows are listed
+// with the reason, and their IDs stay.
+TEST_F(CommandLineTest, AProcessThatCannotBeOpenedIsListedWithTheReason) {
+  SECURITY_DESCRIPTOR security{};
+  ACL grantsNothing{};
+  InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+  InitializeAcl(&grantsNothing, sizeof grantsNothing, ACL_REVISION);
+  SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, &security, FALSE};
+  const std::filesystem::path program = support::ProgramBeside(kHungPeerProgram);
+  std::wstring commandLine =
+      Quoted(program.wstring()) + L" " + kHungPeerArgument + std::to_wstring(GetCurrentProcessId());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION created{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), &attributes, nullptr, FALSE, 0,
+                             nullptr, nullptr, &startup, &created))
+      << GetLastError();
+  // The creator's own handle has every right, whatever the security says.
+  const UniqueHandle peer(created.hProcess);
+  CloseHandle(created.hThread);
+  struct Ender {
+    HANDLE process;
+    ~Ender() {
+      TerminateProcess(process, 1);
+      WaitForSingleObject(process, static_cast<DWORD>(kRunLimit.count()));
+    }
+  } const ender{peer.get()};
+  const HWND locked = WaitForTopLevel(created.dwProcessId, kHungPeerClass, {}, kStartTimeout);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, created.dwProcessId), nullptr);
+
+  const std::string id = std::to_string(created.dwProcessId);
+  const Outcome text = RunCli({"--list"});
+  EXPECT_EQ(text.code, 0u);
+  EXPECT_NE(text.out.find(Hwnd(locked) + "\taccess denied\t" + id + "\t"), std::string::npos)
+      << text.out;
+  const auto json = Parsed(RunCli({"--list", "--json"}).out);
+  ASSERT_TRUE(json);
+  const JsonNode* element = Listed(*json, locked);
+  ASSERT_NE(element, nullptr);
+  EXPECT_TRUE(element->Find("process")->IsNull());
+  EXPECT_TRUE(element->Find("process_path")->IsNull());
+  EXPECT_EQ(Member(*element, "process_error"), "access denied");
+  EXPECT_EQ(Member(*element, "process_id"), id);
+  EXPECT_EQ(LinesFromJson(*element), PropertiesLines(windows, FromHwnd(locked)));
+}
+
 TEST_F(CommandLineTest, FiveThousandWindowsAreListedPromptly) {
   constexpr int kCount = 5000;
   WindowThread thread;
