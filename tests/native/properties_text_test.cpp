@@ -22,7 +22,6 @@ namespace {
 namespace names = properties;
 using properties::PropertiesLines;
 using window_system::DpiAwareness;
-using window_system::ProcessQueryFailure;
 using window_system::simulated::SimulatedWindowSystem;
 using Call = SimulatedWindowSystem::Call;
 
