@@ -601,39 +601,56 @@ TEST_F(CommandLineWindowsTest, AHungWindowsProcessDoesNotSlowTheList) {
   }
 }
 
-// A process that no one may open (its security grants nothing): its windows are listed
-// with the reason, and their IDs stay.
-TEST_F(CommandLineTest, AProcessThatCannotBeOpenedIsListedWithTheReason) {
-  SECURITY_DESCRIPTOR security{};
-  ACL grantsNothing{};
-  InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
-  InitializeAcl(&grantsNothing, sizeof grantsNothing, ACL_REVISION);
-  SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, &security, FALSE};
-  const std::filesystem::path program = support::ProgramBeside(kHungPeerProgram);
-  std::wstring commandLine =
-      Quoted(program.wstring()) + L" " + kHungPeerArgument + std::to_wstring(GetCurrentProcessId());
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION created{};
-  ASSERT_TRUE(CreateProcessW(program.c_str(), commandLine.data(), &attributes, nullptr, FALSE, 0,
-                             nullptr, nullptr, &startup, &created))
-      << GetLastError();
-  // The creator's own handle has every right, whatever the security says.
-  const UniqueHandle peer(created.hProcess);
-  CloseHandle(created.hThread);
-  struct Ender {
-    HANDLE process;
-    ~Ender() {
-      TerminateProcess(process, 1);
-      WaitForSingleObject(process, static_cast<DWORD>(kRunLimit.count()));
+// The hung window's program, started so that no one may open its process (its security
+// grants nothing); ended when the object goes.
+class LockedPeer {
+ public:
+  LockedPeer() {
+    SECURITY_DESCRIPTOR security{};
+    ACL grantsNothing{};
+    InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION);
+    InitializeAcl(&grantsNothing, sizeof grantsNothing, ACL_REVISION);
+    SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &security, FALSE};
+    const std::filesystem::path program = support::ProgramBeside(kHungPeerProgram);
+    std::wstring commandLine = Quoted(program.wstring()) + L" " + kHungPeerArgument +
+                               std::to_wstring(GetCurrentProcessId());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION created{};
+    if (CreateProcessW(program.c_str(), commandLine.data(), &attributes, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &created) != FALSE) {
+      // The creator's own handle has every right, whatever the security says.
+      process_.reset(created.hProcess);
+      CloseHandle(created.hThread);
+      id_ = created.dwProcessId;
     }
-  } const ender{peer.get()};
-  const HWND locked = WaitForTopLevel(created.dwProcessId, kHungPeerClass, {}, kStartTimeout);
-  ASSERT_NE(locked, nullptr);
-  ASSERT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, created.dwProcessId), nullptr);
+  }
+  ~LockedPeer() {
+    if (process_ == nullptr) return;
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), static_cast<DWORD>(kRunLimit.count()));
+  }
+  LockedPeer(const LockedPeer&) = delete;
+  LockedPeer& operator=(const LockedPeer&) = delete;
 
-  const std::string id = std::to_string(created.dwProcessId);
+  DWORD Id() const { return id_; }
+
+ private:
+  UniqueHandle process_;
+  DWORD id_ = 0;
+};
+
+// A process that no one may open: its windows are listed with the reason, and their IDs
+// stay.
+TEST_F(CommandLineTest, AProcessThatCannotBeOpenedIsListedWithTheReason) {
+  const LockedPeer peer;
+  ASSERT_NE(peer.Id(), 0u) << GetLastError();
+  const HWND locked = WaitForTopLevel(peer.Id(), kHungPeerClass, {}, kStartTimeout);
+  ASSERT_NE(locked, nullptr);
+  ASSERT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, peer.Id()), nullptr);
+
+  const std::string id = std::to_string(peer.Id());
   const Outcome text = RunCli({"--list"});
   EXPECT_EQ(text.code, 0u);
   EXPECT_NE(text.out.find(Hwnd(locked) + "\taccess denied\t" + id + "\t"), std::string::npos)
