@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json_writer.h"
 #include "common/types.h"
 #include "properties/selectors.h"
 #include "window_system/window_system.h"
@@ -57,10 +58,15 @@ struct WindowSnapshot {
 };
 
 // One line of the Properties window: its name, and how its value is read. No value: the
-// line is left out for this window.
+// line is left out for this window. And the same fact in the window's JSON object: json
+// writes its members (Key, then the typed value), under the names the README documents, every
+// one of them always there (null where the line is left out): numbers as numbers, text whole
+// as strings, rectangles and relations as objects. (A row without it shows in the text only;
+// the tests require it of every row.)
 struct PropertyRow {
   std::string_view name;
   std::optional<std::string> (*value)(const WindowSnapshot& snapshot);
+  void (*json)(const WindowSnapshot& snapshot, JsonWriter& members) = nullptr;
 };
 
 // Every line the Properties window can show, in the order it shows them.
@@ -74,6 +80,15 @@ WindowSnapshot TakeSnapshot(window_system::WindowSystem& system, WindowHandle wi
 // A window that is gone, or handle 0, gives one line that says so.
 std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window,
                                          std::optional<Point> point = std::nullopt);
+
+// The same Properties as one JSON object, its members in the order of the rows, a snapshot
+// taken now; empty for a window that is gone (also one that goes while it is read), or 0.
+std::optional<std::string> PropertiesJson(window_system::WindowSystem& system, WindowHandle window,
+                                          std::optional<Point> point = std::nullopt);
+
+// The image file name of a process ("notepad.exe"), or why it cannot be read
+// ("access denied", "no such process"), as the Process line says it.
+std::string ImageNameText(const window_system::ProcessImage& image);
 
 // A window's text on one line: each control character a blank, CR LF one blank.
 std::string OneLine(std::string_view text);
