@@ -12,9 +12,8 @@ set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$repo/build/package-check"
-# The programs the zip must hold: package.sh packs the command-line twin vantrel-cli.exe
-# beside vantrel.exe when the build has its target (vantrel_cli). Name it here once it does.
-programs=(vantrel.exe)
+# The programs the zip must hold: vantrel.exe and its command-line twin vantrel-cli.exe.
+programs=(vantrel.exe vantrel-cli.exe)
 expected=("${programs[@]}" README.md LICENSE THIRD-PARTY-NOTICES.txt CHANGELOG.md)
 # An address and a site of the domain reserved for tests: real ones, as far as package.sh
 # can tell.
