@@ -318,7 +318,7 @@ TEST_F(KeysAndClipboardTest, TheClipboardThreadStartsWithTheFirstTextAndServesTh
   ASSERT_TRUE(desktop.SetClipboardText(form, "second"));
   ASSERT_EQ(desktop.WaitForClipboard(5000), true);
   EXPECT_EQ(ClipboardText(), L"second");
-  EXPECT_EQ(ThreadCount(), before + 1) << "a thread for each text";
+  EXPECT_EQ(ThreadCount(), before + 1) << "another thread made for the second text";
 }
 
 // Another thread holds the clipboard open as another program would: the form's text is

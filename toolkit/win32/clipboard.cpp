@@ -180,9 +180,9 @@ void ClipboardWriter::Put(HWND owner, std::wstring text) {
     shared_->pending = Shared::Job{owner, std::move(text)};
     shared_->changed.notify_all();
   }
-  // Started with the first text, not with the program: most runs copy nothing, and the
-  // start-up has no thread to make. The thread shares the state, so it may outlive this
-  // object when a write hangs.
+  // Started with the first text, not with the program: the start has no thread to make,
+  // and a run that copies nothing never has one. The thread shares the state, so it may
+  // outlive this object when a write hangs.
   if (!worker_.joinable()) worker_ = std::thread([shared = shared_] { shared->Work(); });
 }
 
