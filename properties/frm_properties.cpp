@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/module1.h"
-#include "inspector/mod_gen.h"
+#include "forms/mod_gen.h"
 #include "properties/frm_properties_layout.h"
 #include "properties/properties_text.h"
 #include "properties/property_names.h"
