@@ -24,9 +24,11 @@
 #include "common/utf.h"
 #include "common/win32_handle.h"
 #include "properties/properties_text.h"
+#include "properties/selectors.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/json_reader.h"
 #include "tests/windows/e2e/test_windows.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/process.h"
 #include "window_system/win32/win32_window_system.h"
 
@@ -38,11 +40,10 @@ using properties::PropertiesLines;
 constexpr wchar_t kCliProgram[] = L"vantrel-cli.exe";
 constexpr wchar_t kGuiProgram[] = L"vantrel.exe";
 constexpr wchar_t kInspectorClass[] = L"VantrelInspector";
-// The other program whose window answers no message: the Properties lines' own Windows-side
-// test, started with this argument and this process's ID, until this process ends.
-constexpr wchar_t kHungPeerProgram[] = L"vantrel_properties_win32_tests.exe";
-constexpr wchar_t kHungPeerArgument[] = L"--hung-window ";
-constexpr wchar_t kHungPeerClass[] = L"VantrelPropertiesHungPeer";
+// The other program whose window answers no message (peer_windows.h), until this process
+// ends.
+constexpr const wchar_t* kHungPeerProgram = peer_windows::kProgram;
+constexpr const wchar_t* kHungPeerClass = peer_windows::kHungClass;
 // Long enough for a first Wine start of a program; a run that takes longer has hung.
 constexpr Milliseconds kRunLimit = 30s;
 // CJK, right-to-left (Hebrew and Arabic) and emoji, outside the Basic Multilingual Plane too.
@@ -274,6 +275,25 @@ std::string OrNull(const JsonNode& window, std::string_view name, std::string_vi
   return node == nullptr || node->IsNull() ? std::string(instead) : Member(window, name);
 }
 
+// The selector lines are the unquoted forms in each language's string arguments.
+std::string AutoHotkeyLine(const JsonNode& w) {
+  const JsonNode* title = w.Find("ahk_win_title");
+  if (title == nullptr || title->IsNull()) {
+    return "n/a (the class name starts with a blank, or has one before \"ahk_\")";
+  }
+  const std::string winTitle = properties::AutoHotkeyString(Member(w, "ahk_win_title"));
+  const JsonNode* control = w.Find("ahk_control");
+  if (control == nullptr || control->IsNull()) return winTitle;
+  return properties::AutoHotkeyString(Member(w, "ahk_control")) + ", " + winTitle;
+}
+
+std::string AutoItLine(const JsonNode& w) {
+  const std::string window = properties::AutoItString(Member(w, "autoit_window"));
+  const JsonNode* control = w.Find("autoit_control");
+  if (control == nullptr || control->IsNull()) return window;
+  return window + ", \"\", " + properties::AutoItString(Member(w, "autoit_control"));
+}
+
 std::vector<std::string> LinesFromJson(const JsonNode& w) {
   const std::string failure = OrNull(w, "process_error", "");
   std::vector<std::string> lines{
@@ -286,6 +306,8 @@ std::vector<std::string> LinesFromJson(const JsonNode& w) {
       "Process Path: " + OrNull(w, "process_path", failure),
       "Process ID: " + Member(w, "process_id"),
       "Thread ID: " + Member(w, "thread_id"),
+      "AutoHotkey: " + AutoHotkeyLine(w),
+      "AutoIt: " + AutoItLine(w),
       "Style: " + StyleLine(w, "style_hex", "style_names", "WS_OVERLAPPED"),
       "Extended Style: " + StyleLine(w, "ex_style_hex", "ex_style_names", "none"),
       "Window Rectangle: " + RectLine(w.Find("window_rect")),
@@ -581,7 +603,7 @@ TEST_F(CommandLineWindowsTest, AHungWindowsProcessDoesNotSlowTheList) {
   ASSERT_TRUE(before.finished);
   support::ChildProcess peer;
   ASSERT_TRUE(peer.Start(support::ProgramBeside(kHungPeerProgram),
-                         kHungPeerArgument + std::to_wstring(GetCurrentProcessId())));
+                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
   const HWND hung = WaitForTopLevel(peer.Id(), kHungPeerClass, {}, kStartTimeout);
   ASSERT_NE(hung, nullptr);
   DWORD_PTR result = 0;
@@ -613,8 +635,8 @@ class LockedPeer {
     SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
     SECURITY_ATTRIBUTES attributes{sizeof attributes, &security, FALSE};
     const std::filesystem::path program = support::ProgramBeside(kHungPeerProgram);
-    std::wstring commandLine = Quoted(program.wstring()) + L" " + kHungPeerArgument +
-                               std::to_wstring(GetCurrentProcessId());
+    std::wstring commandLine =
+        Quoted(program.wstring()) + L" " + peer_windows::HungWindowArguments(GetCurrentProcessId());
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION created{};
