@@ -53,16 +53,17 @@ rule() {
 
 {
   cat <<'EOF'
-THIRD-PARTY NOTICES FOR VANTREL.EXE
+THIRD-PARTY NOTICES FOR VANTREL.EXE AND VANTREL-CLI.EXE
 
-vantrel.exe is built with MinGW-w64 GCC 12 and linked statically, so it carries parts of the
-toolchain's runtime libraries. What it carries was read from the release build's link map
-(the objects it loads and the archive members the linker pulled in), and scripts/package.sh
-refuses to package a build that links anything from the toolchain this file does not name:
+vantrel.exe and vantrel-cli.exe are built with MinGW-w64 GCC 12 and linked statically, so
+they carry parts of the toolchain's runtime libraries. What they carry was read from the
+release build's link maps (the objects they load and the archive members the linker pulled
+in), and scripts/package.sh refuses to package a build that links anything from the
+toolchain this file does not name:
 
   from the MinGW-w64 runtime:  crt2.o, libmingw32.a, libmingwex.a, libmsvcrt.a, and the
                                import libraries libkernel32.a, libuser32.a, libgdi32.a,
-                               libcomctl32.a (stubs that call the Windows DLLs)
+                               libcomctl32.a, libshell32.a (stubs that call the Windows DLLs)
   from winpthreads:            libpthread.a (the same archive as libwinpthread.a)
   from GCC:                    crtbegin.o, crtend.o, libgcc.a, libgcc_eh.a, libstdc++.a
 
