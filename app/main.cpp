@@ -1,14 +1,11 @@
-// The program: the inspector form over the real window manager, until its window closes.
+// vantrel.exe: the inspector form over the real window manager, until its window closes;
+// started with arguments, one command of the command line instead, without a window.
 #include <windows.h>
 
-#include "inspector/frm_main.h"
-#include "toolkit/win32/win32_desktop.h"
-#include "window_system/win32/win32_window_system.h"
+#include "app/program.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  vantrel::window_system::win32::Win32WindowSystem windows;
-  vantrel::toolkit::win32::Win32Desktop desktop(instance);
-  vantrel::frmMain form(windows, desktop);
-  desktop.Show(form, nullptr);
-  return desktop.Run();
+  const auto arguments = vantrel::app::CommandLineArguments();
+  if (!arguments.empty()) return vantrel::app::RunCommandLine(arguments);
+  return vantrel::app::RunInspector(instance);
 }

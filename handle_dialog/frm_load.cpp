@@ -3,9 +3,9 @@
 #include "common/decimal_text.h"
 #include "common/module1.h"
 #include "common/text_value.h"
+#include "forms/mod_gen.h"
 #include "handle_dialog/frm_load_layout.h"
 #include "inspector/frm_main.h"
-#include "inspector/mod_gen.h"
 #include "inspector/titles.h"
 
 namespace vantrel {

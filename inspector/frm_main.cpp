@@ -1,9 +1,9 @@
 #include "inspector/frm_main.h"
 
 #include "common/module1.h"
+#include "forms/mod_gen.h"
 #include "handle_dialog/frm_load.h"
 #include "inspector/frm_main_layout.h"
-#include "inspector/mod_gen.h"
 #include "properties/frm_properties.h"
 #include "windows_tree/frm_windows.h"
 

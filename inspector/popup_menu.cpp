@@ -1,8 +1,8 @@
 // The right-button menu and the commands of keep-on-top, the handle dialog and exit.
 #include "common/module1.h"
+#include "forms/mod_gen.h"
 #include "handle_dialog/frm_load.h"
 #include "inspector/frm_main.h"
-#include "inspector/mod_gen.h"
 
 namespace vantrel {
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "common/module1.h"
-#include "inspector/mod_gen.h"
+#include "forms/mod_gen.h"
 #include "properties/frm_properties_layout.h"
 #include "properties/properties_text.h"
+#include "properties/property_names.h"
 
 namespace vantrel {
 
@@ -19,6 +20,8 @@ frmProperties::frmProperties(window_system::WindowSystem& windows, toolkit::Desk
       cmdHighlight(*this, "cmdHighlight", kCmdHighlightId, kCmdHighlightDesign),
       cmdClose(*this, "cmdClose", kCmdCloseId, kCmdCloseDesign),
       lblStatus(*this, "lblStatus", kLblStatusId, kLblStatusDesign),
+      cmdAutoHotkey(*this, "cmdAutoHotkey", kCmdAutoHotkeyId, kCmdAutoHotkeyDesign),
+      cmdAutoIt(*this, "cmdAutoIt", kCmdAutoItId, kCmdAutoItDesign),
       windows_(windows),
       desktop_(desktop) {
   onLoad = [this] { Form_Load(); };
@@ -26,13 +29,16 @@ frmProperties::frmProperties(window_system::WindowSystem& windows, toolkit::Desk
   cmdCopy.onClick = [this] { cmdCopy_Click(); };
   cmdHighlight.onClick = [this] { cmdHighlight_Click(); };
   cmdClose.onClick = [this] { cmdClose_Click(); };
+  cmdAutoHotkey.onClick = [this] { cmdAutoHotkey_Click(); };
+  cmdAutoIt.onClick = [this] { cmdAutoIt_Click(); };
 }
 
 void frmProperties::ShowProperties(WindowHandle window, std::optional<Point> point,
                                    toolkit::Form& owner) {
   window_ = window;
+  lines_ = PropertiesLines(windows_, window, point);
   std::string text;
-  for (const std::string& line : PropertiesLines(windows_, window, point)) {
+  for (const std::string& line : lines_) {
     if (!text.empty()) text += kLineBreak;
     text += line;
   }
@@ -71,6 +77,28 @@ void frmProperties::cmdHighlight_Click() {
 
 void frmProperties::cmdClose_Click() {
   desktop_.Unload(*this);
+}
+
+void frmProperties::cmdAutoHotkey_Click() {
+  CopyValueOf(kAutoHotkey);
+}
+
+void frmProperties::cmdAutoIt_Click() {
+  CopyValueOf(kAutoIt);
+}
+
+// The value as the line shows it, from the same snapshot; a window that was gone has no
+// such line.
+void frmProperties::CopyValueOf(std::string_view name) {
+  const std::string start = std::string(name) + std::string(kNameSeparator);
+  for (const std::string& line : lines_) {
+    if (line.starts_with(start)) {
+      lblStatus.SetCaption("");
+      desktop_.SetClipboardText(*this, std::string_view(line).substr(start.size()));
+      return;
+    }
+  }
+  lblStatus.SetCaption(kWindowGone);
 }
 
 }  // namespace vantrel

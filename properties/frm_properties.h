@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/types.h"
 #include "toolkit/control.h"
@@ -29,6 +32,8 @@ class frmProperties : public toolkit::Form {
   toolkit::CommandButton cmdHighlight;
   toolkit::CommandButton cmdClose;
   toolkit::Label lblStatus;
+  toolkit::CommandButton cmdAutoHotkey;
+  toolkit::CommandButton cmdAutoIt;
 
  private:
   void Form_Load();
@@ -36,10 +41,15 @@ class frmProperties : public toolkit::Form {
   void cmdCopy_Click();
   void cmdHighlight_Click();
   void cmdClose_Click();
+  void cmdAutoHotkey_Click();
+  void cmdAutoIt_Click();
+  // Puts the value of the line of that name on the clipboard.
+  void CopyValueOf(std::string_view name);
 
   window_system::WindowSystem& windows_;
   toolkit::Desktop& desktop_;
   WindowHandle window_;
+  std::vector<std::string> lines_;
 };
 
 }  // namespace vantrel

@@ -22,6 +22,8 @@ inline constexpr int kCmdCopyId = 4002;
 inline constexpr int kCmdHighlightId = 4003;
 inline constexpr int kCmdCloseId = 4004;
 inline constexpr int kLblStatusId = 4005;
+inline constexpr int kCmdAutoHotkeyId = 4006;
+inline constexpr int kCmdAutoItId = 4007;
 
 inline toolkit::FormArgs PropertiesDesign() {
   // No place of its own: it opens beside the inspector, on the inspector's monitor. A
@@ -29,7 +31,7 @@ inline toolkit::FormArgs PropertiesDesign() {
   return toolkit::FormArgs{
       .caption = kPropertiesCaption,
       .windowClass = kPropertiesWindowClass,
-      .clientWidth = 7500,
+      .clientWidth = 9105,
       .clientHeight = 5115,
       .besideOwner = true,
       .toolWindow = false,
@@ -39,13 +41,17 @@ inline toolkit::FormArgs PropertiesDesign() {
 // The text box fills the window above one row: the status line at the left, the buttons
 // at the right, Close last. Nineteen lines show at once; more, and longer ones, scroll.
 inline const toolkit::TextBoxArgs kTxtPropertiesDesign{
-    .box = {120, 120, 7260, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
-// Close has no access key, as Windows has it: Escape closes.
-inline const toolkit::CommandButtonArgs kCmdCopyDesign{{3765, 4620, 1125, 375}, "&Copy", 1};
+    .box = {120, 120, 8865, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
+// Close has no access key, as Windows has it: Escape closes. The two after Copy each copy
+// the value of one selector line.
+inline const toolkit::CommandButtonArgs kCmdCopyDesign{{2880, 4620, 1125, 375}, "&Copy", 1};
+inline const toolkit::CommandButtonArgs kCmdAutoHotkeyDesign{
+    {4125, 4620, 1125, 375}, "&AutoHotkey", 2};
+inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{5370, 4620, 1125, 375}, "Auto&It", 3};
 inline const toolkit::CommandButtonArgs kCmdHighlightDesign{
-    {5010, 4620, 1125, 375}, "&Highlight", 2};
-inline const toolkit::CommandButtonArgs kCmdCloseDesign{{6255, 4620, 1125, 375}, "Close", 3};
+    {6615, 4620, 1125, 375}, "&Highlight", 4};
+inline const toolkit::CommandButtonArgs kCmdCloseDesign{{7860, 4620, 1125, 375}, "Close", 5};
 inline const toolkit::LabelArgs kLblStatusDesign{
-    .box = {120, 4680, 3525, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+    .box = {120, 4680, 2640, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
 
 }  // namespace vantrel::properties

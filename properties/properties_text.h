@@ -11,7 +11,12 @@
 // - rectangles on the screen: "left, top, right, bottom (width x height)";
 // - a window that is gone (before or during the snapshot), or handle 0: the one handle line,
 //   "Window Handle: 65640 (0x00010068), this window no longer exists" or
-//   "Window Handle: 0 (no window)".
+//   "Window Handle: 0 (no window)";
+// - the selectors as properties/selectors.h writes them;
+// - at a point on the window, "Mouse Position" as "screen X, Y; window X, Y; client X, Y"
+//   (physical pixels; from the screen's, the window rectangle's and the client rectangle's
+//   top-left corner) and "Pixel Color" as "#RRGGBB (0xBBGGRR)", the COLORREF, or "unknown";
+//   both left out without a point or where the point is not on the window.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +26,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json_writer.h"
 #include "common/types.h"
+#include "properties/selectors.h"
 #include "window_system/window_system.h"
 
 namespace vantrel::properties {
@@ -39,13 +46,27 @@ struct WindowSnapshot {
   bool child = false;  // WS_CHILD: a control, with a parent and an ID
   window_system::ThreadProcessId ids{};
   window_system::ProcessImage image{};
+  // The top-level window (the window itself for one), and for a control its 1-based place
+  // among the windows of its class under that window, in EnumChildWindows order (0 for a
+  // top-level window, and where it is not found).
+  WindowHandle root{};
+  int classPlace = 0;
+  // What the selectors are made of: the top-level window's class and image name.
+  SelectorParts selectorParts{};
+  // Whether point lies on the window: WindowFromPoint there finds it or a window inside it.
+  bool onPoint = false;
 };
 
 // One line of the Properties window: its name, and how its value is read. No value: the
-// line is left out for this window.
+// line is left out for this window. And the same fact in the window's JSON object: json
+// writes its members (Key, then the typed value), under the names the README documents, every
+// one of them always there (null where the line is left out): numbers as numbers, text whole
+// as strings, rectangles and relations as objects. (A row without it shows in the text only;
+// the tests require it of every row.)
 struct PropertyRow {
   std::string_view name;
   std::optional<std::string> (*value)(const WindowSnapshot& snapshot);
+  void (*json)(const WindowSnapshot& snapshot, JsonWriter& members) = nullptr;
 };
 
 // Every line the Properties window can show, in the order it shows them.
@@ -59,6 +80,15 @@ WindowSnapshot TakeSnapshot(window_system::WindowSystem& system, WindowHandle wi
 // A window that is gone, or handle 0, gives one line that says so.
 std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window,
                                          std::optional<Point> point = std::nullopt);
+
+// The same Properties as one JSON object, its members in the order of the rows, a snapshot
+// taken now; empty for a window that is gone (also one that goes while it is read), or 0.
+std::optional<std::string> PropertiesJson(window_system::WindowSystem& system, WindowHandle window,
+                                          std::optional<Point> point = std::nullopt);
+
+// The image file name of a process ("notepad.exe"), or why it cannot be read
+// ("access denied", "no such process"), as the Process line says it.
+std::string ImageNameText(const window_system::ProcessImage& image);
 
 // A window's text on one line: each control character a blank, CR LF one blank.
 std::string OneLine(std::string_view text);

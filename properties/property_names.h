@@ -16,6 +16,8 @@ inline constexpr std::string_view kProcessPath = "Process Path";
 inline constexpr std::string_view kProcessId = "Process ID";
 inline constexpr std::string_view kThreadId = "Thread ID";
 inline constexpr std::string_view kAppProcess = "App Process";  // a Store app's frame only
+inline constexpr std::string_view kAutoHotkey = "AutoHotkey";
+inline constexpr std::string_view kAutoIt = "AutoIt";
 inline constexpr std::string_view kStyle = "Style";
 inline constexpr std::string_view kExtendedStyle = "Extended Style";
 inline constexpr std::string_view kWindowRectangle = "Window Rectangle";
@@ -24,6 +26,9 @@ inline constexpr std::string_view kParent = "Parent";
 inline constexpr std::string_view kOwner = "Owner";
 inline constexpr std::string_view kState = "State";
 inline constexpr std::string_view kDpi = "DPI";
+// Only for a snapshot asked at a point on the window.
+inline constexpr std::string_view kMousePosition = "Mouse Position";
+inline constexpr std::string_view kPixelColor = "Pixel Color";
 
 // Between a line's name and its value.
 inline constexpr std::string_view kNameSeparator = ": ";

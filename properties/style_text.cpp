@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/decimal_text.h"
 #include "window_system/window_system.h"
@@ -71,42 +73,57 @@ constexpr std::array<Flag, 22> kExStyles{{
 }};
 
 // Names each flag whose bits are all still in left, and takes them out.
-void NameFlags(std::span<const Flag> flags, std::uint32_t& left, std::string& names) {
+void NameFlags(std::span<const Flag> flags, std::uint32_t& left, std::vector<std::string>& names) {
   for (const Flag& flag : flags) {
     if ((left & flag.bits) != flag.bits) continue;
-    if (!names.empty()) names += " | ";
-    names += flag.name;
+    names.emplace_back(flag.name);
     left &= ~flag.bits;
   }
 }
 
-std::string Written(std::uint32_t value, std::string names, std::uint32_t left,
+// The names, then what is left as one hexadecimal remainder.
+std::vector<std::string> WithRemainder(std::vector<std::string> names, std::uint32_t left) {
+  if (left != 0) names.push_back(HexText(left));
+  return names;
+}
+
+std::string Written(std::uint32_t value, const std::vector<std::string>& names,
                     std::string_view nothing) {
-  if (left != 0) {
-    if (!names.empty()) names += " | ";
-    names += HexText(left);
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined += " | ";
+    joined += name;
   }
-  return Hex8(value) + " (" + (names.empty() ? std::string(nothing) : names) + ")";
+  return Hex8(value) + " (" + (joined.empty() ? std::string(nothing) : joined) + ")";
 }
 
 }  // namespace
 
-std::string StyleText(std::uint32_t style, std::uint32_t exStyle) {
+std::vector<std::string> StyleNames(std::uint32_t style, std::uint32_t exStyle) {
   const bool control = (style & window_system::kWsChild) != 0 && (exStyle & kExMdiChild) == 0;
   std::uint32_t left = style;
-  std::string names;
+  std::vector<std::string> names;
   if (!control) NameFlags(std::span(kCombinedStyles).first(1), left, names);
   NameFlags(std::span(kCombinedStyles).subspan(1), left, names);
   NameFlags(kStyles, left, names);
   NameFlags(control ? kControlStyles : kFrameStyles, left, names);
-  return Written(style, names, left, "WS_OVERLAPPED");
+  if (style == 0) names.emplace_back("WS_OVERLAPPED");
+  return WithRemainder(std::move(names), left);
+}
+
+std::vector<std::string> ExStyleNames(std::uint32_t exStyle) {
+  std::uint32_t left = exStyle;
+  std::vector<std::string> names;
+  NameFlags(kExStyles, left, names);
+  return WithRemainder(std::move(names), left);
+}
+
+std::string StyleText(std::uint32_t style, std::uint32_t exStyle) {
+  return Written(style, StyleNames(style, exStyle), "WS_OVERLAPPED");
 }
 
 std::string ExStyleText(std::uint32_t exStyle) {
-  std::uint32_t left = exStyle;
-  std::string names;
-  NameFlags(kExStyles, left, names);
-  return Written(exStyle, names, left, "none");
+  return Written(exStyle, ExStyleNames(exStyle), "none");
 }
 
 }  // namespace vantrel::properties

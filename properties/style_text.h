@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vantrel::properties {
 
@@ -19,5 +20,10 @@ std::string StyleText(std::uint32_t style, std::uint32_t exStyle);
 // bit up (the combined names would hide flags such as WS_EX_TOPMOST), bits without a name as
 // one hexadecimal remainder; no bit at all reads "(none)".
 std::string ExStyleText(std::uint32_t exStyle);
+
+// The names inside the brackets of the two texts, in their order, the remainder last;
+// "WS_OVERLAPPED" alone for a style of 0, none for an extended style of 0.
+std::vector<std::string> StyleNames(std::uint32_t style, std::uint32_t exStyle);
+std::vector<std::string> ExStyleNames(std::uint32_t exStyle);
 
 }  // namespace vantrel::properties

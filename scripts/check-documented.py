@@ -7,21 +7,27 @@ be done without running them:
 - every VANTREL_CONTACT_ADDRESS=... and VANTREL_PROJECT_URL=... shown is accepted by
   `scripts/package.sh --check` (a line that runs package.sh is run so, with its settings
   as shown; a value shown alone is tried with package.sh's own example of the other), and
-  so is the example that package.sh's own message suggests;
+  so is the example that package.sh's own message suggests (with --allow-dirty and a
+  CHANGELOG cut for the version: the values are tried, not the state of the tree);
 - `bash scripts/NAME ...`: the script exists, and takes each --option shown;
 - `cmake`, `ctest` with --preset NAME: CMakePresets.json has that preset of that kind;
 - every VANTREL_* setting shown with a value is one that a script or CMakeLists.txt reads;
-- every release zip named is the one of the version in CMakeLists.txt;
-- `winget install ... --id ID` and `scoop install NAME` name what package.sh writes.
+- every release zip and tag named (vantrel-1.2.3-win-x64.zip, v1.2.3) is the one of the
+  version in CMakeLists.txt, so that a page which names none by number (X.Y.Z instead)
+  needs no edit when the version moves;
+- `winget install ... --id ID` and `scoop install NAME` name what package.sh writes (for
+  Scoop, a bucket's NAME or the address of NAME.json).
 
 Prints every problem as FILE:LINE and exits non-zero on any, or when it finds nothing to try.
 """
 
+import datetime
 import json
 import os
 import re
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
@@ -51,11 +57,14 @@ def commands_in(line, fenced):
     return [span for span in re.findall(r"`([^`]+)`", line)]
 
 
-def package_check(settings):
+def package_check(settings, changelog):
     env = {k: v for k, v in os.environ.items()
            if k not in ("VANTREL_CONTACT_ADDRESS", "VANTREL_PROJECT_URL")}
     env.update(settings)
-    run = subprocess.run(["bash", str(REPO / "scripts/package.sh"), "--check"], env=env,
+    # The values are tried here, not whether the tree is committed or the CHANGELOG cut
+    # (between releases it is not): CHANGELOG is one cut for the version.
+    env["VANTREL_CHANGELOG"] = str(changelog)
+    run = subprocess.run(["bash", str(REPO / "scripts/package.sh"), "--check", "--allow-dirty"], env=env,
                          capture_output=True, text=True)
     return run.returncode == 0, run.stderr.strip().splitlines()[-1:] or [""]
 
@@ -94,6 +103,10 @@ def main():
                 tried += 1
                 if zip_name != f"vantrel-{version}-win-x64.zip":
                     problem(where, f"names {zip_name}; the version is {version}")
+            for tag in re.findall(r"(?<![\w.])v[0-9]+\.[0-9]+\.[0-9]+(?![\w.])", line):
+                tried += 1
+                if tag != f"v{version}":
+                    problem(where, f"names the tag {tag}; the version is {version}")
             for command in commands_in(line, fenced):
                 settings = dict(SETTING.findall(command))
                 for setting, value in settings.items():
@@ -131,10 +144,12 @@ def main():
                     tried += 1
                     if winget.group(1) != winget_id:
                         problem(where, f"winget id {winget.group(1)}; package.sh writes {winget_id}")
-                scoop = re.search(r"\bscoop install (\S+)", command)
+                scoop = re.search(r"\bscoop install (<[^>]*>|\S+)", command)
                 if scoop:
                     tried += 1
-                    if scoop.group(1).split("/")[-1] != scoop_name:
+                    # bucket/NAME, or an address (or <address of ...>) of NAME.json.
+                    last = re.split(r"[/ ]", scoop.group(1).strip("<>"))[-1]
+                    if last not in (scoop_name, f"{scoop_name}.json"):
                         problem(where, f"scoop installs {scoop.group(1)}; package.sh writes {scoop_name}.json")
 
     # package.sh's own suggestion, from the message it gives without settings.
@@ -150,16 +165,20 @@ def main():
 
     # A value shown alone goes with package.sh's own example of the other setting.
     pair = suggested
-    for where, settings in runs:
-        tried += 1
-        ok, said = package_check(settings)
-        if not ok:
-            problem(where, f"package.sh --check refuses {settings}: {said[0]}")
-    for where, setting, value in values:
-        tried += 1
-        ok, said = package_check({**pair, setting: value})
-        if not ok:
-            problem(where, f"package.sh --check refuses {setting}={value}: {said[0]}")
+    with tempfile.TemporaryDirectory() as scratch:
+        changelog = Path(scratch) / "CHANGELOG.md"
+        changelog.write_text(f"# Changelog\n\n## [Unreleased]\n\n## [{version}] - "
+                             f"{datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d}\n\n- Tried.\n")
+        for where, settings in runs:
+            tried += 1
+            ok, said = package_check(settings, changelog)
+            if not ok:
+                problem(where, f"package.sh --check refuses {settings}: {said[0]}")
+        for where, setting, value in values:
+            tried += 1
+            ok, said = package_check({**pair, setting: value}, changelog)
+            if not ok:
+                problem(where, f"package.sh --check refuses {setting}={value}: {said[0]}")
 
     for line in problems:
         print(f"documented: {line}", file=sys.stderr)

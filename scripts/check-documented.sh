@@ -24,10 +24,12 @@ VANTREL_NO_SUCH_SETTING=1 bash scripts/run.sh
 ```
 
 Download `vantrel-0.9.0-win-x64.zip`, or set `VANTREL_PROJECT_URL=http://github.com/o/vantrel`.
+Tag it `v0.9.0` and push the tag.
 
 ```bat
 winget install --exact --id Someone.Else
 scoop install something-else
+scoop install https://github.com/o/vantrel/releases/latest/download/other.json
 ```
 MD
 status=0
@@ -37,7 +39,8 @@ for want in "faulty.md:2: package.sh --check refuses" "takes no option --fast" \
   "scripts/no-such-script.sh does not exist" "no test preset no-such-preset" \
   "VANTREL_NO_SUCH_SETTING is read by no script" "names vantrel-0.9.0-win-x64.zip" \
   "refuses VANTREL_PROJECT_URL=http://github.com/o/vantrel" "winget id Someone.Else" \
-  "scoop installs something-else"; do
+  "scoop installs something-else" "names the tag v0.9.0" \
+  "faulty.md:15: scoop installs https://github.com/o/vantrel/releases/latest/download/other.json"; do
   grep -qF "$want" "$work/faulty.log" ||
     fail "the check did not say '$want' of the faulty page: $(cat "$work/faulty.log")"
 done

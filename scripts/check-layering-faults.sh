@@ -56,6 +56,9 @@ printf '#include "toolkit/form.h"\n' |
   case_of subfolder-without-row toolkit/cocoa/cocoa_desktop.cpp "has no row of its own"
 printf '#include "common/decimal_text.h"\n' |
   case_of subfolder-of-common common/detail/extra.inl "has no row of its own"
+# What every form uses stands below the forms: it may not reach up into one of them.
+printf '#include "inspector/frm_main.h"\n' |
+  case_of forms-include-a-form forms/extra.cpp "forms/extra.cpp:1: includes"
 printf '#include "inspector/frm_main.h"\n' |
   PASS=1 case_of new-test-suite tests/properties/properties_test.cpp ""
 echo "layering-faults: every fault refused, the tree as it is and a new test folder pass"

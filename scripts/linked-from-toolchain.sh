@@ -4,7 +4,7 @@
 # sorted. The build's own objects and libraries are named relative to the build folder;
 # the toolchain's by absolute path.
 #
-#   bash scripts/linked-from-toolchain.sh build/package/vantrel.map
+#   bash scripts/linked-from-toolchain.sh build/package/maps/vantrel.exe.map
 set -euo pipefail
 map="${1:?usage: $0 LINK-MAP}"
 [[ -s "$map" ]] || {

@@ -53,16 +53,17 @@ rule() {
 
 {
   cat <<'EOF'
-THIRD-PARTY NOTICES FOR VANTREL.EXE
+THIRD-PARTY NOTICES FOR VANTREL.EXE AND VANTREL-CLI.EXE
 
-vantrel.exe is built with MinGW-w64 GCC 12 and linked statically, so it carries parts of the
-toolchain's runtime libraries. What it carries was read from the release build's link map
-(the objects it loads and the archive members the linker pulled in), and scripts/package.sh
-refuses to package a build that links anything from the toolchain this file does not name:
+vantrel.exe and vantrel-cli.exe are built with MinGW-w64 GCC 12 and linked statically, so
+they carry parts of the toolchain's runtime libraries. What they carry was read from the
+release build's link maps (the objects they load and the archive members the linker pulled
+in), and scripts/package.sh refuses to package a build that links anything from the
+toolchain this file does not name:
 
   from the MinGW-w64 runtime:  crt2.o, libmingw32.a, libmingwex.a, libmsvcrt.a, and the
                                import libraries libkernel32.a, libuser32.a, libgdi32.a,
-                               libcomctl32.a (stubs that call the Windows DLLs)
+                               libcomctl32.a, libshell32.a (stubs that call the Windows DLLs)
   from winpthreads:            libpthread.a (the same archive as libwinpthread.a)
   from GCC:                    crtbegin.o, crtend.o, libgcc.a, libgcc_eh.a, libstdc++.a
 
@@ -117,5 +118,20 @@ EOF
     "std::from_chars) holds fast_float; its notice:" ""
   sed -n '1,39p' "$source_dir/libstdc++-v3/src/c++17/fast_float/fast_float.h" |
     sed 's|^// \{0,1\}||'
+
+  rule "4. Not in vantrel.exe: the manifest schemas of the source repository"
+  cat <<'EOF'
+The source repository, not the zip, holds copies of the official JSON schemas that the
+test command checks the release's winget and Scoop manifests against (scripts/schemas/,
+where README.md says where each came from). Nothing of them is built into vantrel.exe.
+Each comes under its own licence, whose text is kept beside it:
+
+  scripts/schemas/winget-1.28.0/  the winget manifest schemas 1.28.0, from the repository
+                                  microsoft/winget-cli: MIT licence, Copyright (c)
+                                  Microsoft Corporation (winget-1.28.0/LICENSE)
+  scripts/schemas/scoop/          the Scoop app manifest schema, from the repository
+                                  ScoopInstaller/Scoop: the Unlicense or the MIT licence,
+                                  at your option (scoop/LICENSE)
+EOF
 } | sed 's/[[:space:]]*$//' | cat -s >"$out"
 echo "make-notices: wrote $out"

@@ -14,12 +14,13 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix
   wine wine64
   fonts-wine # Wine's own fonts: Marlett draws the title bars' buttons
-  xvfb x11-utils xdotool
-  libxtst6 # the tests' keys, typed on the X display (scripts/x-typist.py)
+  xvfb x11-utils
+  xdotool # the demo's mouse, and the tests' keys typed on the X display (x_typist.h)
   fonts-liberation # Wine serves "Arial" as Liberation Sans, which has the same metrics
   imagemagick      # screenshots: import -window root
   zip unzip        # the release package and its check
   python3 python3-yaml # the zip's README, and the check of the manifests (YAML, JSON)
+  python3-jsonschema   # the manifests checked against their official schemas
   procps
 )
 

@@ -257,6 +257,10 @@ elif ((!few_cores)); then
   [[ "$(cat "$logs/tidy-win32.status" 2>/dev/null)" == 0 ]] || failures+=(clang-tidy-win32)
 fi
 wait "$prepare_pid" || true
+# The user's demo, on the program just built: it must start nothing that listens or types.
+if ((windows_built)); then
+  quiet_step demo-servers bash scripts/check-demo-servers.sh || failures+=(demo-servers)
+fi
 
 # The soak (over a minute) runs on the GCC build only, and not at all with --quick.
 soak=(-E '^vantrel_soak$')

@@ -18,8 +18,8 @@
 #
 # After vantrel_wine_start: DISPLAY, WINEPREFIX, WINEDEBUG, WINEARCH are exported;
 # VANTREL_WINE_READY=1; vantrel_wine_use DPI switches WINEPREFIX to the prefix prepared for
-# DPI; VANTREL_XVFB_STARTED=1 when the display is ours; VANTREL_X_TYPIST_PORT (with its
-# VANTREL_X_TYPIST_TOKEN) is where the tests type their keys (scripts/x-typist.py).
+# DPI; VANTREL_XVFB_STARTED=1 when the display is ours. Nothing is started that listens or
+# types: the tests type their keys through xdotool themselves (tests/windows/e2e/x_typist.h).
 #
 # One prefix is made with wineboot once and kept under VANTREL_WINE_ROOT/base; every session
 # gets fresh copies of it (a copy is about 0.4 s, wineboot about 7 s), so no run sees what an
@@ -31,7 +31,6 @@
 _vantrel_repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 _vantrel_xvfb_pid=""
-_vantrel_typist_pid=""
 _vantrel_session_dir=""
 declare -gA _vantrel_prefix_of_dpi=()
 declare -gA _vantrel_keepalive_fd=()
@@ -51,12 +50,6 @@ vantrel_wine_cleanup() {
     WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 || true
   done
   _vantrel_prefix_of_dpi=()
-  if [[ -n "$_vantrel_typist_pid" ]]; then
-    kill "$_vantrel_typist_pid" 2>/dev/null || true
-    wait "$_vantrel_typist_pid" 2>/dev/null || true
-    _vantrel_typist_pid=""
-  fi
-  unset VANTREL_X_TYPIST_PORT VANTREL_X_TYPIST_TOKEN
   if [[ -n "$_vantrel_xvfb_pid" ]]; then
     kill "$_vantrel_xvfb_pid" 2>/dev/null || true
     local i
@@ -72,28 +65,6 @@ vantrel_wine_cleanup() {
     _vantrel_session_dir=""
   fi
   unset VANTREL_WINE_READY
-}
-
-# Starts the typist that the tests' keys go through (scripts/x-typist.py) on $DISPLAY and
-# exports the port it listens on and the token it asks for as VANTREL_X_TYPIST_PORT and
-# VANTREL_X_TYPIST_TOKEN.
-_vantrel_start_typist() {
-  local port_file="$_vantrel_session_dir/typist.port" i
-  python3 "$_vantrel_repo_root/scripts/x-typist.py" "$port_file" \
-    2>"$_vantrel_session_dir/typist.log" &
-  _vantrel_typist_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    if [[ -s "$port_file" ]]; then
-      read -r VANTREL_X_TYPIST_PORT VANTREL_X_TYPIST_TOKEN <"$port_file"
-      export VANTREL_X_TYPIST_PORT VANTREL_X_TYPIST_TOKEN
-      return 0
-    fi
-    _vantrel_ended "$_vantrel_typist_pid" && break
-    sleep 0.1
-  done
-  _vantrel_log "the typist did not start:"
-  cat "$_vantrel_session_dir/typist.log" >&2
-  return 1
 }
 
 # Starts an Xvfb on a display number the server itself finds free and sets DISPLAY.
@@ -343,7 +314,6 @@ vantrel_wine_start() {
     _vantrel_start_xvfb || return 1
     _vantrel_log "started Xvfb on $DISPLAY ($VANTREL_XVFB_SCREEN)"
   fi
-  _vantrel_start_typist || return 1
 
   _vantrel_ensure_base || return 1
   local dpi

@@ -131,6 +131,10 @@ class WindowSystem {
   // class name stands for any class. parent kHwndMessage: of the message-only windows.
   virtual WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
                                      std::string_view className) = 0;
+  // The colour of the screen's pixel at a point (physical pixels) as a COLORREF, 0x00BBGGRR:
+  // read from the screen's device context, so no window is asked. Empty where it cannot be
+  // read (off the screen, a locked desktop).
+  virtual std::optional<std::uint32_t> GetPixel(Point point) = 0;
 };
 
 }  // namespace vantrel::window_system

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "common/module1.h"
+#include "forms/mod_gen.h"
 #include "inspector/frm_main.h"
-#include "inspector/mod_gen.h"
 #include "windows_tree/frm_windows_layout.h"
 
 namespace vantrel {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/decimal_text.h"
+#include "notepad_windows.h"
 #include "printers.h"
 #include "properties/properties_text.h"
 #include "properties/property_names.h"
@@ -21,13 +22,11 @@ namespace {
 namespace names = properties;
 using properties::PropertiesLines;
 using window_system::DpiAwareness;
-using window_system::ProcessQueryFailure;
 using window_system::simulated::SimulatedWindowSystem;
 using Call = SimulatedWindowSystem::Call;
 
-constexpr std::uint32_t kNotepadProcess = 4242;
-constexpr std::uint32_t kLockedProcess = 4;
-constexpr WindowHandle kOther{0x20000};
+// A point on the notepad's edit control, above all its other windows there.
+constexpr Point kOnTheEdit{100, 100};
 
 // The value of the line with that name, if there is one.
 std::optional<std::string> Value(const std::vector<std::string>& lines, std::string_view name) {
@@ -37,53 +36,6 @@ std::optional<std::string> Value(const std::vector<std::string>& lines, std::str
   }
   return std::nullopt;
 }
-
-// A notepad-like window with an edit control, a toolbar holding two more edits, and a
-// status bar, in a process whose image the system reads; and a second top-level window
-// with an edit of its own, whose place must not count in the first window's.
-struct Notepad {
-  Notepad() {
-    windows.SetProcess(kNotepadProcess, {"C:\\Windows\\System32\\notepad.exe"});
-    windows.SetProcess(kLockedProcess, {{}, ProcessQueryFailure::AccessDenied, 5});
-    other = windows.CreateWithHandle(kOther, {.className = "Edit", .style = 0x10CF0000});
-    windows.Create({.className = "Edit", .parent = other, .style = 0x50000000});
-    main = windows.CreateWithHandle(WindowHandle{0x10068},
-                                    {.text = "Untitled - Notepad",
-                                     .className = "Notepad",
-                                     .rect = {10, 20, 650, 500},
-                                     .style = 0x14CF0000,
-                                     .exStyle = 0x00000100,
-                                     .id = 0x2A0B,
-                                     .threadProcess = {5678, kNotepadProcess},
-                                     .clientRect = {18, 51, 642, 492},
-                                     .dpi = 120,
-                                     .awareness = DpiAwareness::PerMonitorAwareV2});
-    // Created bottom first: in the simulation each new sibling lies on top, and
-    // EnumChildWindows goes from the top down.
-    status = Child("msctls_statusbar32", 3);
-    toolbar = Child("ToolbarWindow32", 2);
-    nested1 = Child("Edit", 21, toolbar);
-    nested2 = Child("Edit", 22, toolbar);
-    edit = Child("Edit", 15);
-  }
-
-  WindowHandle Child(const std::string& className, std::int64_t id,
-                     std::optional<WindowHandle> parent = std::nullopt) {
-    return windows.Create({.className = className,
-                           .rect = {12, 53, 640, 470},
-                           .parent = parent.value_or(main),
-                           .style = 0x50010000,
-                           .id = id,
-                           .threadProcess = {5678, kNotepadProcess}});
-  }
-
-  SimulatedWindowSystem::WindowState& State(WindowHandle window) {
-    return windows.Find(window)->state;
-  }
-
-  SimulatedWindowSystem windows;
-  WindowHandle other, main, status, toolbar, nested1, nested2, edit;
-};
 
 class PropertiesTextTest : public ::testing::Test, public Notepad {};
 
@@ -99,6 +51,8 @@ TEST_F(PropertiesTextTest, ATopLevelWindowGivesEveryLineInOrder) {
                 "Process Path: C:\\Windows\\System32\\notepad.exe",
                 "Process ID: 4242",
                 "Thread ID: 5678",
+                "AutoHotkey: \"ahk_class Notepad ahk_exe notepad.exe\"",
+                "AutoIt: \"[CLASS:Notepad]\"",
                 "Style: 0x14CF0000 (WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS)",
                 "Extended Style: 0x00000100 (WS_EX_WINDOWEDGE)",
                 "Window Rectangle: 10, 20, 650, 500 (640 x 480)",
@@ -110,13 +64,14 @@ TEST_F(PropertiesTextTest, ATopLevelWindowGivesEveryLineInOrder) {
             }));
 }
 
+// Asked at a point on the edit, every line but the Store app frame's.
 TEST_F(PropertiesTextTest, TheLinesCarryTheNamesInTheirPlaces) {
   std::vector<std::string> expected;
   for (const properties::PropertyRow& row : properties::PropertyRows()) {
     if (row.name != names::kAppProcess) expected.emplace_back(row.name);
   }
   std::vector<std::string> shown;
-  for (const std::string& line : PropertiesLines(windows, edit)) {
+  for (const std::string& line : PropertiesLines(windows, edit, kOnTheEdit)) {
     shown.push_back(line.substr(0, line.find(": ")));
   }
   EXPECT_EQ(shown, expected);
@@ -145,6 +100,130 @@ TEST_F(PropertiesTextTest, AChildIsNamedByItsPlaceAmongItsClassUnderItsTopLevelW
   EXPECT_EQ(Value(PropertiesLines(windows, edit), names::kParent), "65640 (Notepad)");
   EXPECT_EQ(Value(PropertiesLines(windows, edit), names::kStyle),
             "0x50010000 (WS_CHILD | WS_VISIBLE | WS_TABSTOP)");
+}
+
+// The selectors name the control by its ClassNN under the top-level window, and the
+// top-level window by its class and the image name of its own process.
+TEST_F(PropertiesTextTest, TheSelectorsNameTheTopLevelWindowAndTheControlsPlaceInIt) {
+  struct Case {
+    WindowHandle window;
+    const char* autoHotkey = nullptr;
+    const char* autoIt = nullptr;
+  };
+  for (const Case& c : {
+           Case{edit, R"("Edit1", "ahk_class Notepad ahk_exe notepad.exe")",
+                R"("[CLASS:Notepad]", "", "[CLASS:Edit; INSTANCE:1]")"},
+           Case{nested1, R"("Edit3", "ahk_class Notepad ahk_exe notepad.exe")",
+                R"("[CLASS:Notepad]", "", "[CLASS:Edit; INSTANCE:3]")"},
+           Case{toolbar, R"("ToolbarWindow321", "ahk_class Notepad ahk_exe notepad.exe")",
+                R"("[CLASS:Notepad]", "", "[CLASS:ToolbarWindow32; INSTANCE:1]")"},
+           Case{other, R"("ahk_class Edit")", R"("[CLASS:Edit]")"},
+       }) {
+    SCOPED_TRACE(c.autoHotkey);
+    const auto lines = PropertiesLines(windows, c.window);
+    EXPECT_EQ(Value(lines, names::kAutoHotkey), c.autoHotkey);
+    EXPECT_EQ(Value(lines, names::kAutoIt), c.autoIt);
+  }
+  // A control of another process in the window: the top-level window's process counts.
+  State(edit).threadProcess.processId = kLockedProcess;
+  EXPECT_EQ(Value(PropertiesLines(windows, edit), names::kAutoHotkey),
+            R"("Edit1", "ahk_class Notepad ahk_exe notepad.exe")");
+  // A top-level window whose image cannot be read, and one whose class cannot be written.
+  State(main).threadProcess.processId = kLockedProcess;
+  EXPECT_EQ(Value(PropertiesLines(windows, edit), names::kAutoHotkey),
+            R"("Edit1", "ahk_class Notepad")");
+  State(main).className = " Notepad";
+  EXPECT_EQ(Value(PropertiesLines(windows, main), names::kAutoHotkey),
+            R"(n/a (the class name starts with a blank, or has one before "ahk_"))");
+  EXPECT_EQ(Value(PropertiesLines(windows, main), names::kAutoIt),
+            R"("[REGEXPCLASS:^\x20Notepad\z]")");
+  // A control moved to another window while the snapshot is taken, between the top-level
+  // window's query and the count of its children: no place, so no selector.
+  {
+    Notepad moved;
+    moved.windows.afterCall = [&](const SimulatedWindowSystem::CallRecord& r) {
+      if (r.call == Call::GetAncestor) moved.State(moved.edit).parent = moved.other;
+    };
+    const auto movedLines = PropertiesLines(moved.windows, moved.edit);
+    EXPECT_EQ(Value(movedLines, names::kClassNN), "n/a");
+    EXPECT_EQ(Value(movedLines, names::kAutoHotkey), "n/a (not found under its top-level window)");
+    EXPECT_EQ(Value(movedLines, names::kAutoIt), "n/a (not found under its top-level window)");
+  }
+  // In their place: after the process lines, before the style.
+  const auto lines = PropertiesLines(windows, main);
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.starts_with("AutoHotkey: "); });
+  ASSERT_NE(at, lines.end());
+  EXPECT_TRUE((at - 1)->starts_with("Thread ID: "));
+  EXPECT_TRUE((at + 1)->starts_with("AutoIt: "));
+  EXPECT_TRUE((at + 2)->starts_with("Style: "));
+}
+
+// Where the point lies, and the lines of the point a snapshot of the notepad window or of
+// its edit gives: left out unless the window, or a window inside it, is under the point.
+struct PointCase {
+  const char* name;
+  bool ofTheEdit;  // else of the notepad window
+  std::optional<Point> point;
+  std::optional<std::string> position;
+  std::optional<std::string> colour;
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PropertiesPointTest : public PropertiesTextTest,
+                            public ::testing::WithParamInterface<PointCase> {
+ protected:
+  void SetUp() override {
+    // The notepad's title bar, its edit, and a place of the edit with no pixel to read.
+    windows.SetPixel({30, 25}, 0x00D1B499);
+    windows.SetPixel(kOnTheEdit, 0x00332211);
+    State(edit).clientRect = {14, 55, 638, 468};
+  }
+};
+
+TEST_P(PropertiesPointTest, MousePositionAndPixelColorForAPointOnTheWindow) {
+  const PointCase& c = GetParam();
+  const auto lines = PropertiesLines(windows, c.ofTheEdit ? edit : main, c.point);
+  EXPECT_EQ(Value(lines, names::kMousePosition), c.position);
+  EXPECT_EQ(Value(lines, names::kPixelColor), c.colour);
+  if (c.position) {
+    // Last, after the window's lines.
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[lines.size() - 3].starts_with("DPI: "));
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("Mouse Position: "));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PropertiesPointTest,
+    ::testing::Values(
+        // The edit's window starts at (12, 53), its client at (14, 55); the notepad's
+        // window at (10, 20), its client at (18, 51).
+        PointCase{"on the edit", true, kOnTheEdit, "screen 100, 100; window 88, 47; client 86, 45",
+                  "#112233 (0x332211)"},
+        PointCase{"on a control of the window", false, kOnTheEdit,
+                  "screen 100, 100; window 90, 80; client 82, 49", "#112233 (0x332211)"},
+        PointCase{"on the title bar", false, Point{30, 25},
+                  "screen 30, 25; window 20, 5; client 12, -26", "#99B4D1 (0xD1B499)"},
+        PointCase{"a pixel that cannot be read", false, Point{11, 21},
+                  "screen 11, 21; window 1, 1; client -7, -30", "unknown"},
+        PointCase{"no point", false, std::nullopt, std::nullopt, std::nullopt},
+        PointCase{"on the window around the edit", true, Point{30, 25}, std::nullopt, std::nullopt},
+        PointCase{"on another window", false, Point{700, 700}, std::nullopt, std::nullopt},
+        PointCase{"on no window", true, Point{-5000, 10}, std::nullopt, std::nullopt}),
+    [](const auto& info) {
+      std::string name;
+      for (const char c : std::string(info.param.name)) name += std::isalnum(c) ? c : '_';
+      return name;
+    });
+
+// Hidden, the window is not under the point: WindowFromPoint passes it by.
+TEST_F(PropertiesTextTest, AHiddenWindowIsNotUnderThePoint) {
+  State(main).visible = false;
+  EXPECT_EQ(Value(PropertiesLines(windows, edit, kOnTheEdit), names::kMousePosition), std::nullopt);
 }
 
 // One change to the notepad window, and the lines it must give.
@@ -280,11 +359,11 @@ TEST_F(PropertiesTextTest, AStoreAppFrameNamesTheProcessOfTheAppInside) {
   const auto lines = PropertiesLines(windows, frame);
   EXPECT_EQ(Value(lines, names::kProcess), "ApplicationFrameHost.exe");
   EXPECT_EQ(Value(lines, names::kAppProcess), "Calculator.exe (701)");
-  // In its place: after the thread, before the style.
+  // In its place: after the thread, before the selectors.
   const auto at = std::find(lines.begin(), lines.end(), "App Process: Calculator.exe (701)");
   ASSERT_NE(at, lines.end());
   EXPECT_EQ(*(at - 1), "Thread ID: 800");
-  EXPECT_TRUE((at + 1)->starts_with("Style: "));
+  EXPECT_TRUE((at + 1)->starts_with("AutoHotkey: "));
 
   State(app).threadProcess.processId = kLockedProcess;
   EXPECT_EQ(Value(PropertiesLines(windows, frame), names::kAppProcess), "access denied (4)");
@@ -305,7 +384,7 @@ TEST_F(PropertiesTextTest, NoWindowOrAGoneOneGivesOneLineThatSaysSo) {
 // Gone after any one of the snapshot's queries, the window gives the one line, never a mix
 // of its values and a gone window's blanks.
 TEST_F(PropertiesTextTest, AWindowThatGoesDuringTheSnapshotGivesTheOneLine) {
-  const std::vector<std::string> whole = PropertiesLines(windows, edit);
+  const std::vector<std::string> whole = PropertiesLines(windows, edit, kOnTheEdit);
   const std::size_t queries = windows.QueryCount();
   ASSERT_GT(queries, 20u);
   for (std::size_t goneAfter = 1; goneAfter < queries; ++goneAfter) {
@@ -314,14 +393,15 @@ TEST_F(PropertiesTextTest, AWindowThatGoesDuringTheSnapshotGivesTheOneLine) {
     fresh.windows.afterCall = [&](const SimulatedWindowSystem::CallRecord&) {
       if (++calls == goneAfter) fresh.windows.Destroy(fresh.main);
     };
-    const auto lines = PropertiesLines(fresh.windows, fresh.edit);
+    const auto lines = PropertiesLines(fresh.windows, fresh.edit, kOnTheEdit);
     ASSERT_EQ(lines.size(), 1u) << "gone after query " << goneAfter;
     EXPECT_EQ(lines[0], "Window Handle: " + std::to_string(edit.value) + " (" +
                             Hex8(static_cast<std::uint32_t>(edit.value)) +
                             "), this window no longer exists");
   }
-  // Gone after the last query, it was there for all of them.
+  // Gone after the last query, it was there for all of them: every line but App Process.
   EXPECT_EQ(whole.size(), properties::PropertyRows().size() - 1);
+  EXPECT_TRUE(Value(whole, names::kPixelColor).has_value());
 }
 
 // The style as the conventional names write it, for top-level windows and controls.

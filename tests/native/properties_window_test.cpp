@@ -2,6 +2,7 @@
 // the window whose handle the report shows, pressed again fills the same window anew, and
 // its text box, buttons and keys.
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -37,8 +38,7 @@ class PropertiesWindowTest : public InspectorTest {
 
   // The cursor rests on window for a tick, so the report shows it.
   void Hover(WindowHandle window) {
-    const Rect r = windows.Find(window)->state.rect;
-    windows.SetCursor({r.Left + 1, r.Top + 1});
+    windows.SetCursor(PointOn(window));
     Tick();
     ASSERT_EQ(frmMain::ShownHandle(form.Label1[0]), window.value);
   }
@@ -51,10 +51,16 @@ class PropertiesWindowTest : public InspectorTest {
     return *properties;
   }
 
-  // The text the window must show for a window now.
-  std::string LinesOf(WindowHandle window) {
+  // Where Hover puts the cursor.
+  Point PointOn(WindowHandle window) {
+    const Rect r = windows.Find(window)->state.rect;
+    return {r.Left + 1, r.Top + 1};
+  }
+
+  // The text the window must show for a window now, asked at a point.
+  std::string LinesOf(WindowHandle window, std::optional<Point> point) {
     std::string text;
-    for (const std::string& line : properties::PropertiesLines(windows, window)) {
+    for (const std::string& line : properties::PropertiesLines(windows, window, point)) {
       if (!text.empty()) text += kLineBreak;
       text += line;
     }
@@ -71,7 +77,7 @@ class PropertiesWindowTest : public InspectorTest {
 
 TEST_F(PropertiesWindowTest, AltEnterOpensOneOwnedWindowWithTheShownWindowsLinesAsTheyWere) {
   Hover(target);
-  const std::string expected = LinesOf(target);
+  const std::string expected = LinesOf(target, PointOn(target));
   PressAltEnter();
 
   frmProperties& properties = Properties();
@@ -107,7 +113,7 @@ TEST_F(PropertiesWindowTest, AltEnterAgainFillsTheSameWindowWithTheWindowShownTh
   EXPECT_EQ(&Properties(), first) << "one Properties window at a time";
   EXPECT_EQ(desktop.ShownForms().size(), 2u) << "not shown a second time";
   EXPECT_EQ(first->Window(), other);
-  EXPECT_EQ(first->txtProperties.Text(), LinesOf(other));
+  EXPECT_EQ(first->txtProperties.Text(), LinesOf(other, PointOn(other)));
   EXPECT_EQ(first->lblStatus.Caption(), "") << "what Highlight said was about the last window";
 }
 
@@ -138,7 +144,8 @@ TEST_F(PropertiesWindowTest, TheHeldAndTheTypedHandlesAreTheOnesShown) {
   Tick(30);
   PressAltEnter();
   EXPECT_EQ(Properties().Window(), target) << "paused";
-  EXPECT_EQ(Properties().txtProperties.Text(), LinesOf(target));
+  // Asked at the point the last tick looked at, where the held window was pointed at.
+  EXPECT_EQ(Properties().txtProperties.Text(), LinesOf(target, PointOn(target)));
 
   const WindowHandle typed = windows.CreateWithHandle(
       WindowHandle{42}, {.text = "Typed", .className = "TypedClass", .rect = {1, 1, 9, 9}});
@@ -151,14 +158,14 @@ TEST_F(PropertiesWindowTest, TheHeldAndTheTypedHandlesAreTheOnesShown) {
   dialog->Command1.RaiseClick();
   PressAltEnter();
   EXPECT_EQ(Properties().Window(), typed);
-  EXPECT_EQ(Properties().txtProperties.Text(), LinesOf(typed));
+  EXPECT_EQ(Properties().txtProperties.Text(), LinesOf(typed, PointOn(target)));
 }
 
 TEST_F(PropertiesWindowTest, NoWindowShownGivesTheOneLineThatSaysSo) {
   // Before the first report the handle label shows no handle.
   PressAltEnter();
   EXPECT_EQ(Properties().Window(), WindowHandle{});
-  EXPECT_EQ(Properties().txtProperties.Text(), LinesOf(WindowHandle{}));
+  EXPECT_EQ(Properties().txtProperties.Text(), LinesOf(WindowHandle{}, Point{}));
   EXPECT_EQ(Properties().txtProperties.Text().find(kLineBreak), std::string::npos);
 }
 
@@ -248,18 +255,39 @@ TEST_F(PropertiesWindowTest,
   EXPECT_TRUE(desktop.Ended());
 }
 
-TEST_F(PropertiesWindowTest, TabGoesFromTheTextToCopyHighlightAndClose) {
+TEST_F(PropertiesWindowTest, TabGoesFromTheTextToTheButtonsLeftToRightCloseLast) {
   Hover(target);
   PressAltEnter();
   frmProperties& p = Properties();
   std::vector<const toolkit::Control*> order;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 7; ++i) {
     order.push_back(desktop.Focus(p));
     desktop.PressKey(p, kKeyTab);
   }
-  EXPECT_EQ(order,
-            (std::vector<const toolkit::Control*>{&p.txtProperties, &p.cmdCopy, &p.cmdHighlight,
-                                                  &p.cmdClose, &p.txtProperties}));
+  EXPECT_EQ(order, (std::vector<const toolkit::Control*>{
+                       &p.txtProperties, &p.cmdCopy, &p.cmdAutoHotkey, &p.cmdAutoIt,
+                       &p.cmdHighlight, &p.cmdClose, &p.txtProperties}));
+}
+
+// Each selector button copies its line's value alone, from the snapshot; a window that was
+// gone has none.
+TEST_F(PropertiesWindowTest, TheSelectorButtonsCopyTheirLinesValuesAlone) {
+  Hover(target);
+  PressAltEnter();
+  frmProperties& p = Properties();
+  windows.Find(target)->state.className = "Renamed";
+  p.cmdAutoHotkey.RaiseClick();
+  EXPECT_EQ(desktop.Clipboard(), R"("ahk_class TestTarget")");
+  p.cmdAutoIt.RaiseClick();
+  EXPECT_EQ(desktop.Clipboard(), R"("[CLASS:TestTarget]")");
+  EXPECT_EQ(p.lblStatus.Caption(), "");
+
+  windows.Destroy(target);
+  form.MenuCommand(inspector::kMnuPauseId);
+  PressAltEnter();
+  p.cmdAutoIt.RaiseClick();
+  EXPECT_EQ(desktop.Clipboard(), R"("[CLASS:TestTarget]")") << "nothing new copied";
+  EXPECT_EQ(p.lblStatus.Caption(), kWindowGone);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The toolkit's keyboard preview and clipboard on real windows: keys from real input reach
 // the active form before its controls, and text reaches the system clipboard.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,21 @@ bool PutText(const std::wstring& text) {
   }
   CloseClipboard();
   return put;
+}
+
+// How many threads this process has, as the system lists them.
+int ThreadCount() {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more != FALSE;
+       more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
 }
 
 class KeysAndClipboardTest : public ::testing::Test {
@@ -271,6 +288,37 @@ TEST_F(KeysAndClipboardTest, ClipboardGetsTheTextAsUnicodeOwnedByTheForm) {
   KeyForm closed;
   EXPECT_FALSE(desktop.SetClipboardText(closed, "no window to own it"));
   EXPECT_EQ(ClipboardText(), L"second");
+}
+
+// The desktop writes the clipboard on a thread of its own, which it makes for the first
+// text and not before: a program that copies nothing never has it.
+TEST_F(KeysAndClipboardTest, TheClipboardThreadStartsWithTheFirstTextAndServesTheLaterOnes) {
+  const int before = ThreadCount();
+  ASSERT_GT(before, 0);
+  {
+    // A form of a class of its own: the fixture's desktop has registered KeyForm's.
+    class PlainForm : public Form {
+     public:
+      PlainForm()
+          : Form("frmPlain", FormArgs{.caption = "Plain",
+                                      .windowClass = "VantrelKeysThreadTest",
+                                      .clientWidth = 1500,
+                                      .clientHeight = 600,
+                                      .clientOrigin = TwipsPoint{1500, 3000}}) {}
+    };
+    win32::Win32Desktop another(GetModuleHandleW(nullptr));
+    PlainForm shown;
+    another.Show(shown, nullptr);
+    EXPECT_EQ(ThreadCount(), before) << "a desktop and its form made a thread";
+    another.Unload(shown);
+  }
+  ASSERT_TRUE(desktop.SetClipboardText(form, "first"));
+  ASSERT_EQ(desktop.WaitForClipboard(5000), true);
+  EXPECT_EQ(ThreadCount(), before + 1);
+  ASSERT_TRUE(desktop.SetClipboardText(form, "second"));
+  ASSERT_EQ(desktop.WaitForClipboard(5000), true);
+  EXPECT_EQ(ClipboardText(), L"second");
+  EXPECT_EQ(ThreadCount(), before + 1) << "another thread made for the second text";
 }
 
 // Another thread holds the clipboard open as another program would: the form's text is

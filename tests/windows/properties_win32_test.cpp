@@ -1,11 +1,8 @@
 // The Properties lines through the user32 window system, each against what user32 and
 // kernel32 say directly: for windows of the test's own with known styles, ID, owner and
 // parent, for notepad and its edit control, for a hung window of another process, and on
-// a Windows without the calls that are looked up at run time.
-//
-// Run with --hung-window PID, the program is that other process: it makes a window, then
-// stops answering messages until process PID ends. Run with --app-window HWND PID, it is the
-// app inside a Store app's frame: a child of that window, until process PID ends.
+// a Windows without the calls that are looked up at run time. The other process's windows
+// are those of the peer program (peer_windows.h).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +23,8 @@
 #include "common/win32_handle.h"
 #include "properties/properties_text.h"
 #include "properties/property_names.h"
+#include "tests/windows/e2e/e2e_support.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/process.h"
 #include "tests/windows/support/pump.h"
 #include "tests/windows/support/registered_class.h"
@@ -40,13 +39,14 @@ using support::Clock;
 using window_system::win32::SystemFunctions;
 using window_system::win32::Win32WindowSystem;
 
-constexpr wchar_t kHungClass[] = L"VantrelPropertiesHungPeer";
-// Longer than the report's 254 units, so the other process's title must come whole
-// without a message.
-const std::wstring kHungTitle = L"Hung peer " + std::wstring(300, L'h') + L" end";
+using peer_windows::kCoreWindowClass;
+using peer_windows::kHungClass;
 
 constexpr wchar_t kFrameClass[] = L"ApplicationFrameWindow";
-constexpr wchar_t kCoreWindowClass[] = L"Windows.UI.Core.CoreWindow";
+
+std::filesystem::path PeerProgram() {
+  return support::ProgramBeside(peer_windows::kProgram);
+}
 
 struct WindowDestroyer {
   void operator()(HWND window) const {
@@ -344,6 +344,145 @@ TEST_F(PropertiesWin32Test, AProcessThatIsNotThereIsSaidSo) {
   EXPECT_EQ(std::filesystem::path(ToWide(own.path)).filename(), support::ThisProgram().filename());
 }
 
+// A brush of a colour, deleted when it goes.
+struct BrushDeleter {
+  void operator()(HBRUSH brush) const { ::DeleteObject(brush); }
+};
+using OwnedBrush = std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDeleter>;
+
+// A captioned topmost window, shown without activation, whose client area is four child
+// windows of four colours, each a class of its own with that colour as its background.
+class PaintedWindow {
+ public:
+  static constexpr COLORREF kColours[4] = {RGB(0xFF, 0x00, 0x00), RGB(0x00, 0xC0, 0x00),
+                                           RGB(0x12, 0x34, 0xF0), RGB(0xFE, 0xDC, 0x01)};
+
+  PaintedWindow() {
+    for (int i = 0; i < 4; ++i) {
+      brushes_[i].reset(::CreateSolidBrush(kColours[i]));
+      classes_.emplace_back(L"VantrelPainted" + std::to_wstring(i),
+                            support::ClassArgs{.background = brushes_[i].get()});
+    }
+    frame_.reset(::CreateWindowExW(WS_EX_TOPMOST, windowClass_.Name().c_str(), L"Painted",
+                                   WS_OVERLAPPEDWINDOW, 200, 150, 420, 330, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr));
+    RECT client{};
+    ::GetClientRect(frame_.get(), &client);
+    const int w = client.right / 2;
+    const int h = client.bottom / 2;
+    for (int i = 0; i < 4; ++i) {
+      quarters_[i].reset(::CreateWindowExW(0, classes_[static_cast<std::size_t>(i)].Name().c_str(),
+                                           L"", WS_CHILD | WS_VISIBLE, (i % 2) * w, (i / 2) * h, w,
+                                           h, frame_.get(), nullptr, ::GetModuleHandleW(nullptr),
+                                           nullptr));
+    }
+    ::ShowWindow(frame_.get(), SW_SHOWNOACTIVATE);
+  }
+
+  HWND Frame() const { return frame_.get(); }
+  HWND Quarter(int i) const { return quarters_[i].get(); }
+
+  // Once each quarter shows its colour on the screen, with nothing above it.
+  bool Painted() const {
+    return support::PumpUntil(
+        [&] {
+          for (int i = 0; i < 4; ++i) {
+            const POINT centre = e2e::Centre(e2e::WindowRectOf(Quarter(i)));
+            if (::WindowFromPoint(centre) != Quarter(i) || ScreenPixel(centre) != kColours[i]) {
+              return false;
+            }
+          }
+          return true;
+        },
+        Clock::now() + std::chrono::seconds(10));
+  }
+
+  static COLORREF ScreenPixel(POINT at) {
+    const HDC screen = ::GetDC(nullptr);
+    const COLORREF colour = ::GetPixel(screen, at.x, at.y);
+    ::ReleaseDC(nullptr, screen);
+    return colour;
+  }
+
+ private:
+  support::RegisteredClass windowClass_{L"VantrelPaintedFrame"};
+  OwnedBrush brushes_[4];
+  std::vector<support::RegisteredClass> classes_;
+  // Destroyed before the classes and brushes above.
+  OwnedWindow frame_;
+  OwnedWindow quarters_[4];
+};
+
+std::string Position(POINT at, HWND window) {
+  const RECT outer = e2e::WindowRectOf(window);
+  const RECT client = e2e::ClientRectOnScreen(window);
+  return "screen " + Decimal(at.x) + ", " + Decimal(at.y) + "; window " +
+         Decimal(at.x - outer.left) + ", " + Decimal(at.y - outer.top) + "; client " +
+         Decimal(at.x - client.left) + ", " + Decimal(at.y - client.top);
+}
+
+std::string ColourText(COLORREF colour) {
+  char text[32];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X (0x%06X)", GetRValue(colour), GetGValue(colour),
+                GetBValue(colour), static_cast<unsigned>(colour));
+  return text;
+}
+
+// Known points of the painted window at the display's scale: the quarters' centres and
+// corners, the caption; the lines of a window the point is not on are left out.
+TEST(PropertiesPointTest, MousePositionAndPixelColorAtKnownPointsOfAPaintedWindow) {
+  const PaintedWindow painted;
+  ASSERT_NE(painted.Frame(), nullptr);
+  ASSERT_TRUE(painted.Painted()) << "the quarters never showed their colours";
+  EXPECT_EQ(::GetDpiForWindow(painted.Frame()), e2e::ExpectedDpi());
+  Win32WindowSystem windows;
+
+  for (int i = 0; i < 4; ++i) {
+    const RECT quarter = e2e::WindowRectOf(painted.Quarter(i));
+    for (const POINT at : {e2e::Centre(quarter), POINT{quarter.left, quarter.top},
+                           POINT{quarter.right - 1, quarter.bottom - 1}}) {
+      SCOPED_TRACE(::testing::Message() << "quarter " << i << " at " << at.x << ", " << at.y);
+      const Point point{at.x, at.y};
+      const auto own = PropertiesLines(windows, FromHwnd(painted.Quarter(i)), point);
+      if (at.x == e2e::Centre(quarter).x && at.y == e2e::Centre(quarter).y) {
+        std::printf("quarter %d: %s; %s\n", i, own[own.size() - 2].c_str(), own.back().c_str());
+      }
+      EXPECT_EQ(Value(own, names::kMousePosition), Position(at, painted.Quarter(i)));
+      EXPECT_EQ(Value(own, names::kPixelColor), ColourText(PaintedWindow::kColours[i]));
+      // The frame holds the quarter: the point is on it too, relative to its own corners.
+      const auto frame = PropertiesLines(windows, FromHwnd(painted.Frame()), point);
+      EXPECT_EQ(Value(frame, names::kMousePosition), Position(at, painted.Frame()));
+      EXPECT_EQ(Value(frame, names::kPixelColor), ColourText(PaintedWindow::kColours[i]));
+      // Not on the next quarter.
+      const auto next = PropertiesLines(windows, FromHwnd(painted.Quarter((i + 1) % 4)), point);
+      EXPECT_EQ(Value(next, names::kMousePosition), std::nullopt);
+      EXPECT_EQ(Value(next, names::kPixelColor), std::nullopt);
+    }
+  }
+
+  // On the caption, above the client area: the frame's, at a negative client place.
+  const RECT outer = e2e::WindowRectOf(painted.Frame());
+  const RECT client = e2e::ClientRectOnScreen(painted.Frame());
+  const POINT caption{(outer.left + outer.right) / 2, (outer.top + client.top) / 2};
+  ASSERT_EQ(::WindowFromPoint(caption), painted.Frame());
+  const auto frame =
+      PropertiesLines(windows, FromHwnd(painted.Frame()), Point{caption.x, caption.y});
+  EXPECT_EQ(Value(frame, names::kMousePosition), Position(caption, painted.Frame()));
+  EXPECT_LT(caption.y, client.top);
+  EXPECT_EQ(Value(frame, names::kPixelColor), ColourText(PaintedWindow::ScreenPixel(caption)));
+  EXPECT_EQ(
+      Value(PropertiesLines(windows, FromHwnd(painted.Quarter(0)), Point{caption.x, caption.y}),
+            names::kMousePosition),
+      std::nullopt);
+  // Off every screen there is no pixel to read.
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  EXPECT_EQ(windows.GetPixel(Point{left - 10, 10}), std::nullopt);
+  // Without a point, neither line.
+  const auto none = PropertiesLines(windows, FromHwnd(painted.Frame()));
+  EXPECT_EQ(Value(none, names::kMousePosition), std::nullopt);
+  EXPECT_EQ(Value(none, names::kPixelColor), std::nullopt);
+}
+
 std::filesystem::path SystemProgram(const wchar_t* name) {
   std::wstring folder(MAX_PATH, L'\0');
   folder.resize(::GetSystemDirectoryW(folder.data(), MAX_PATH));
@@ -394,12 +533,18 @@ TEST(PropertiesNotepadTest, NotepadAndItsEditControlAgreeWithUser32) {
   EXPECT_EQ(Value(mainLines, names::kProcess), "notepad.exe");
   EXPECT_EQ(Value(mainLines, names::kProcessId), Decimal(notepad.Id()));
   EXPECT_EQ(Value(mainLines, names::kClassNN), "n/a");
+  EXPECT_EQ(Value(mainLines, names::kAutoHotkey), R"("ahk_class Notepad ahk_exe notepad.exe")");
+  EXPECT_EQ(Value(mainLines, names::kAutoIt), R"("[CLASS:Notepad]")");
 
   const auto editLines = PropertiesLines(windows, FromHwnd(edit));
   for (const auto& [name, value] : DirectLines(edit)) {
     EXPECT_EQ(Value(editLines, name), value) << name;
   }
   EXPECT_EQ(Value(editLines, names::kClassNN), "Edit1");
+  EXPECT_EQ(Value(editLines, names::kAutoHotkey),
+            R"("Edit1", "ahk_class Notepad ahk_exe notepad.exe")");
+  EXPECT_EQ(Value(editLines, names::kAutoIt),
+            R"("[CLASS:Notepad]", "", "[CLASS:Edit; INSTANCE:1]")");
   EXPECT_EQ(Value(editLines, names::kParent), Decimal(HandleToLong(main)) + " (Notepad)");
   wchar_t style[16];
   std::swprintf(style, 16, L"0x%08X (", static_cast<unsigned>(::GetWindowLongW(edit, GWL_STYLE)));
@@ -410,8 +555,8 @@ TEST(PropertiesNotepadTest, NotepadAndItsEditControlAgreeWithUser32) {
 // The other process's window, which answers no message while the test runs.
 TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ThisProgram(),
-                         L"--hung-window " + std::to_wstring(::GetCurrentProcessId())));
+  ASSERT_TRUE(
+      peer.Start(PeerProgram(), peer_windows::HungWindowArguments(::GetCurrentProcessId())));
   const HWND hung = WaitForWindow([&]() -> HWND {
     const auto found = support::TopLevelWindows(peer.Id(), kHungClass);
     return found.empty() ? nullptr : found.front();
@@ -428,10 +573,13 @@ TEST(PropertiesHungPeerTest, AHungWindowOfAnotherProcessIsReadWithinTheTimeLimit
   const double ms = std::chrono::duration<double, std::milli>(took).count();
   std::printf("the hung window's lines took %.1f ms\n", ms);
   EXPECT_LT(took, std::chrono::milliseconds(200)) << ms << " ms";
-  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(peer_windows::HungTitle()));
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(peer.Id()));
-  EXPECT_EQ(Value(lines, names::kProcess), support::ThisProgram().filename().string());
-  EXPECT_EQ(lines.size(), properties::PropertyRows().size() - 1);
+  EXPECT_EQ(Value(lines, names::kProcess), PeerProgram().filename().string());
+  // Every line but App Process, a Store app frame's, and the two of a point, which was not
+  // given.
+  EXPECT_EQ(lines.size(), properties::PropertyRows().size() - 3);
+  EXPECT_EQ(Value(lines, names::kMousePosition), std::nullopt);
 }
 
 // The peer again, in a process whose security lets no one else open it, as a protected or
@@ -445,9 +593,9 @@ class LockedPeer {
     ::InitializeAcl(&grantsNothing, sizeof(grantsNothing), ACL_REVISION);
     ::SetSecurityDescriptorDacl(&security, TRUE, &grantsNothing, FALSE);
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), &security, FALSE};
-    const std::wstring program = support::ThisProgram().wstring();
+    const std::wstring program = PeerProgram().wstring();
     std::wstring commandLine =
-        L"\"" + program + L"\" --hung-window " + std::to_wstring(::GetCurrentProcessId());
+        L"\"" + program + L"\" " + peer_windows::HungWindowArguments(::GetCurrentProcessId());
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION created{};
@@ -494,7 +642,7 @@ TEST(PropertiesHungPeerTest, AProcessThatCannotBeOpenedIsSaidSoAndItsIdsStay) {
   const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(processId));
   EXPECT_EQ(Value(lines, names::kThreadId), Decimal(threadId));
-  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(kHungTitle));
+  EXPECT_EQ(Value(lines, names::kWindowText), FromWide(peer_windows::HungTitle()));
 }
 
 // A frame of the test's own class ApplicationFrameWindow: its app is the process of the
@@ -511,9 +659,8 @@ TEST(PropertiesAppFrameTest, AStoreAppFrameNamesTheProcessOfItsCoreWindow) {
             "none (no app window in the frame)");
 
   support::ChildProcess app;
-  ASSERT_TRUE(app.Start(support::ThisProgram(),
-                        L"--app-window " + std::to_wstring(HandleToLong(frame.get())) + L" " +
-                            std::to_wstring(::GetCurrentProcessId())));
+  ASSERT_TRUE(app.Start(PeerProgram(),
+                        peer_windows::AppWindowArguments(frame.get(), ::GetCurrentProcessId())));
   const HWND core = WaitForWindow(
       [&] { return ::FindWindowExW(frame.get(), nullptr, kCoreWindowClass, nullptr); });
   ASSERT_NE(core, nullptr);
@@ -522,58 +669,17 @@ TEST(PropertiesAppFrameTest, AStoreAppFrameNamesTheProcessOfItsCoreWindow) {
   ASSERT_EQ(coreProcess, app.Id());
 
   const auto lines = PropertiesLines(windows, FromHwnd(frame.get()));
-  const std::string program = support::ThisProgram().filename().string();
+  const std::string program = PeerProgram().filename().string();
   EXPECT_EQ(Value(lines, names::kProcessId), Decimal(::GetCurrentProcessId()));
   EXPECT_EQ(Value(lines, names::kAppProcess), program + " (" + Decimal(app.Id()) + ")");
   // Ended before the frame goes, so the frame's thread is not left waiting on it.
   app.Terminate();
 }
 
-// The other process of the tests above: a window, then no message answered until the test
-// that started it ends.
-int RunHungPeer(DWORD testProcessId) {
-  const support::RegisteredClass windowClass(kHungClass);
-  const HWND window =
-      ::CreateWindowExW(0, kHungClass, kHungTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
-                        100, 300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) return 1;
-  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
-  if (test != nullptr) {
-    ::WaitForSingleObject(test, INFINITE);
-    ::CloseHandle(test);
-  }
-  ::DestroyWindow(window);
-  return 0;
-}
-
-// The app inside a Store app's frame, as another process: a child window of the frame's,
-// answering its messages until the test that started it ends.
-int RunAppWindow(HWND frame, DWORD testProcessId) {
-  const support::RegisteredClass windowClass{std::wstring(kCoreWindowClass)};
-  const HWND window =
-      ::CreateWindowExW(0, kCoreWindowClass, L"app", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame,
-                        nullptr, ::GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) return 1;
-  const HANDLE test = ::OpenProcess(SYNCHRONIZE, FALSE, testProcessId);
-  if (test == nullptr) return 1;
-  while (::MsgWaitForMultipleObjects(1, &test, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-    support::PumpMessages();
-  }
-  ::CloseHandle(test);
-  return 0;
-}
-
 }  // namespace
 }  // namespace vantrel
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--hung-window") {
-    return vantrel::RunHungPeer(static_cast<DWORD>(std::stoul(argv[2])));
-  }
-  if (argc == 4 && std::string_view(argv[1]) == "--app-window") {
-    return vantrel::RunAppWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(std::stoll(argv[2]))),
-                                 static_cast<DWORD>(std::stoul(argv[3])));
-  }
   ::testing::InitGoogleTest(&argc, argv);
   vantrel::support::BecomeDpiAware();
   return RUN_ALL_TESTS();

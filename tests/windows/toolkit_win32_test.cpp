@@ -19,10 +19,12 @@
 #include "common/win32_handle.h"
 #include "tests/desktop_contract.h"
 #include "tests/windows/support/pump.h"
+#include "tests/windows/support/registered_class.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_desktop.h"
+#include "toolkit/win32/window_procedure.h"
 
 namespace vantrel::toolkit {
 namespace {
@@ -868,6 +870,111 @@ TEST_F(ToolkitWin32Test, ForgedNcDestroyIsIgnored) {
   Drain();
   EXPECT_FALSE(desktop.IsOpen(form));
   EXPECT_FALSE(IsWindow(window));
+}
+
+// An object of the toolkit's window procedure, which notes what it hears.
+class ProcedureOwner : public win32::WindowProcedure<ProcedureOwner> {
+ public:
+  static constexpr UINT kAnswered = WM_APP + 1;
+  static constexpr WPARAM kLimitGiven = 5;
+  static constexpr WPARAM kLimitTaken = 3;
+
+  using WindowProcedure::Detach;
+  using WindowProcedure::Procedure;
+  using WindowProcedure::SubclassWindow;
+  using WindowProcedure::Window;
+
+  bool Heard(UINT message) const {
+    return std::find(heard.begin(), heard.end(), message) != heard.end();
+  }
+
+  // Whether a WM_NCDESTROY is to be taken as the window's end.
+  bool real = true;
+  std::vector<UINT> heard;
+  // The window's procedure when the object heard WM_NCDESTROY.
+  LONG_PTR procedureAtEnd = 0;
+  HWND made = nullptr;
+
+ private:
+  friend WindowProcedure;
+
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM& wParam, LPARAM /*lParam*/) {
+    heard.push_back(message);
+    if (message == WM_NCDESTROY) procedureAtEnd = GetWindowLongPtrW(made, GWLP_WNDPROC);
+    if (message == kAnswered) return 42;
+    // The class's own handling gets the wParam left here.
+    if (message == EM_LIMITTEXT && wParam == kLimitGiven) wParam = kLimitTaken;
+    return std::nullopt;
+  }
+  bool ReallyDestroyed() const { return real; }
+};
+
+TEST(ToolkitWin32ProcedureTest, AWindowOfTheClassHasItsObjectFromCreationToItsRealEnd) {
+  const support::RegisteredClass windowClass(L"VantrelProcedureTest",
+                                             {.procedure = &ProcedureOwner::Procedure});
+  ASSERT_TRUE(windowClass.Registered());
+  ProcedureOwner owner;
+  owner.made = CreateWindowExW(0, windowClass.Name().c_str(), L"made", WS_POPUP, 0, 0, 10, 10,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), &owner);
+  ASSERT_NE(owner.made, nullptr);
+  EXPECT_EQ(owner.Window(), owner.made);
+  EXPECT_TRUE(owner.Heard(WM_NCCREATE));
+  EXPECT_TRUE(owner.Heard(WM_CREATE));
+  EXPECT_EQ(SendMessageW(owner.made, ProcedureOwner::kAnswered, 0, 0), 42);
+  // Left unanswered, a message has the default handling.
+  SetWindowTextW(owner.made, L"renamed");
+  EXPECT_TRUE(owner.Heard(WM_SETTEXT));
+  EXPECT_EQ(TextOf(owner.made), L"renamed");
+
+  // One that is not the window's end is ignored whole, the text kept.
+  owner.real = false;
+  SendMessageW(owner.made, WM_NCDESTROY, 0, 0);
+  EXPECT_FALSE(owner.Heard(WM_NCDESTROY));
+  EXPECT_EQ(owner.Window(), owner.made);
+  EXPECT_EQ(TextOf(owner.made), L"renamed");
+  EXPECT_EQ(SendMessageW(owner.made, ProcedureOwner::kAnswered, 0, 0), 42);
+
+  owner.real = true;
+  ASSERT_TRUE(DestroyWindow(owner.made));
+  EXPECT_TRUE(owner.Heard(WM_NCDESTROY));
+  EXPECT_EQ(owner.Window(), nullptr);
+}
+
+TEST(ToolkitWin32ProcedureTest, ADetachedObjectHearsNothingMore) {
+  const support::RegisteredClass windowClass(L"VantrelProcedureDetachTest",
+                                             {.procedure = &ProcedureOwner::Procedure});
+  ASSERT_TRUE(windowClass.Registered());
+  ProcedureOwner owner;
+  owner.made = CreateWindowExW(0, windowClass.Name().c_str(), L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), &owner);
+  ASSERT_NE(owner.made, nullptr);
+  owner.Detach();
+  EXPECT_EQ(owner.Window(), nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(owner.made, GWLP_USERDATA), 0);
+  owner.heard.clear();
+  EXPECT_EQ(SendMessageW(owner.made, ProcedureOwner::kAnswered, 0, 0), 0);
+  ASSERT_TRUE(DestroyWindow(owner.made));
+  EXPECT_TRUE(owner.heard.empty());
+}
+
+TEST(ToolkitWin32ProcedureTest, ASubclassedControlHearsItsObjectFirstAndGetsItsClassBackAtTheEnd) {
+  ProcedureOwner owner;
+  owner.made = CreateWindowExW(0, L"Edit", L"", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(owner.made, nullptr);
+  const LONG_PTR classProcedure = GetWindowLongPtrW(owner.made, GWLP_WNDPROC);
+  owner.SubclassWindow(owner.made);
+  EXPECT_EQ(owner.Window(), owner.made);
+  EXPECT_NE(GetWindowLongPtrW(owner.made, GWLP_WNDPROC), classProcedure);
+  EXPECT_EQ(SendMessageW(owner.made, ProcedureOwner::kAnswered, 0, 0), 42);
+  // The edit control sets the limit the object left in wParam.
+  SendMessageW(owner.made, EM_LIMITTEXT, ProcedureOwner::kLimitGiven, 0);
+  EXPECT_EQ(SendMessageW(owner.made, EM_GETLIMITTEXT, 0, 0),
+            static_cast<LRESULT>(ProcedureOwner::kLimitTaken));
+  ASSERT_TRUE(DestroyWindow(owner.made));
+  EXPECT_TRUE(owner.Heard(WM_NCDESTROY));
+  EXPECT_EQ(owner.procedureAtEnd, classProcedure) << "the class's own procedure back first";
+  EXPECT_EQ(owner.Window(), nullptr);
 }
 
 // A message sent from another thread whose handler ends in an exception: Wine catches it

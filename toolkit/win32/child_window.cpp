@@ -60,32 +60,11 @@ void ChildWindow::Create(HINSTANCE instance) {
 }
 
 void ChildWindow::Subclass() {
-  // By hand rather than with SetWindowSubclass, whose lookup of the subclass for every
-  // message is a round trip to the window manager under Wine: a label takes one message
-  // per new text.
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  classProcedure_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+  SubclassWindow(window_);
 }
 
 LRESULT ChildWindow::CallClass(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return CallWindowProcW(classProcedure_, window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK ChildWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  // Taken now: a handler that OnMessage runs may close the form, and the form's window
-  // object, this child with it, is released as that handler returns.
-  const WNDPROC classProcedure = self->classProcedure_;
-  if (message == WM_NCDESTROY) {
-    // The window's last message, and the end of the subclassing.
-    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(classProcedure));
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  } else if (const std::optional<LRESULT> result = self->OnMessage(message, wParam, lParam)) {
-    return *result;
-  }
-  return CallWindowProcW(classProcedure, window, message, wParam, lParam);
+  return CallNext(window_, message, wParam, lParam);
 }
 
 void ChildWindow::Reposition() {

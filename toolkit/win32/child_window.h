@@ -10,12 +10,13 @@
 #include <string>
 
 #include "toolkit/control.h"
+#include "toolkit/win32/window_procedure.h"
 
 namespace vantrel::toolkit::win32 {
 
 class FormWindow;
 
-class ChildWindow : public Binding {
+class ChildWindow : public Binding, private WindowProcedure<ChildWindow> {
  public:
   ~ChildWindow() override = default;
   ChildWindow(const ChildWindow&) = delete;
@@ -89,7 +90,7 @@ class ChildWindow : public Binding {
   LRESULT CallClass(UINT message, WPARAM wParam, LPARAM lParam) const;
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  friend WindowProcedure;
 
   FormWindow& owner_;
   Control& control_;
@@ -97,8 +98,6 @@ class ChildWindow : public Binding {
   std::optional<int> tabIndex_;
   HWND window_ = nullptr;  // destroyed along with the form's window
   RECT place_{};
-  // The class's window procedure, once subclassed.
-  WNDPROC classProcedure_ = nullptr;
 };
 
 // The child window of the control's kind, not yet created; null for a control that has no

@@ -152,10 +152,7 @@ struct ClipboardWriter::Shared {
   bool last = false;
 };
 
-ClipboardWriter::ClipboardWriter(ClipboardRetry retry)
-    : shared_(std::make_shared<Shared>(retry)),
-      // The thread shares the state, so it may outlive this object when a write hangs.
-      worker_([shared = shared_] { shared->Work(); }) {}
+ClipboardWriter::ClipboardWriter(ClipboardRetry retry) : shared_(std::make_shared<Shared>(retry)) {}
 
 ClipboardWriter::~ClipboardWriter() {
   bool writing = false;
@@ -169,6 +166,7 @@ ClipboardWriter::~ClipboardWriter() {
   // An idle worker ends at once and is waited for, so no thread of ours is still ending
   // while the program does. One that is writing may be held up by another program for
   // as long as that one likes: it is left to end by itself.
+  if (!worker_.joinable()) return;
   if (writing) {
     worker_.detach();
   } else {
@@ -177,9 +175,15 @@ ClipboardWriter::~ClipboardWriter() {
 }
 
 void ClipboardWriter::Put(HWND owner, std::wstring text) {
-  const std::lock_guard lock(shared_->mutex);
-  shared_->pending = Shared::Job{owner, std::move(text)};
-  shared_->changed.notify_all();
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->pending = Shared::Job{owner, std::move(text)};
+    shared_->changed.notify_all();
+  }
+  // Started with the first text, not with the program: the start has no thread to make,
+  // and a run that copies nothing never has one. The thread shares the state, so it may
+  // outlive this object when a write hangs.
+  if (!worker_.joinable()) worker_ = std::thread([shared = shared_] { shared->Work(); });
 }
 
 std::optional<bool> ClipboardWriter::WaitUntilDone(DWORD timeoutMs) const {

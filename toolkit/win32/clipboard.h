@@ -29,9 +29,9 @@ struct ClipboardRetry {
 bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry = {});
 
 // Writes the clipboard on a thread of its own, so that no other program, however slow to
-// let go of the clipboard, holds up the thread that hands the text over. Only the newest
-// text waits: one handed over while another is still being written replaces any that has
-// not been started.
+// let go of the clipboard, holds up the thread that hands the text over; the thread starts
+// with the first text. Only the newest text waits: one handed over while another is still
+// being written replaces any that has not been started.
 class ClipboardWriter {
  public:
   explicit ClipboardWriter(ClipboardRetry retry = {});
@@ -50,6 +50,7 @@ class ClipboardWriter {
  private:
   struct Shared;
   std::shared_ptr<Shared> shared_;
+  // Not joinable until the first Put.
   std::thread worker_;
 };
 

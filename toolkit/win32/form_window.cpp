@@ -51,10 +51,10 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
   }
   window_.reset(created);
 
-  dpi_ = host_.Dpi().ForWindow(hwnd_);
+  dpi_ = host_.Dpi().ForWindow(Window());
   PlaceWindow(owner);
   // The place may be on a monitor of another DPI than the one the window was made on.
-  if (const UINT placed = host_.Dpi().ForWindow(hwnd_); placed != dpi_) {
+  if (const UINT placed = host_.Dpi().ForWindow(Window()); placed != dpi_) {
     dpi_ = placed;
     PlaceWindow(owner);
   }
@@ -75,17 +75,17 @@ FormWindow::FormWindow(FormHost& host, Form& form, HWND owner, HINSTANCE instanc
   for (Control* control : form.Controls()) control->Bind(&inertBinding_);
   for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i]->Bind(&timerBindings_[i]);
   for (const auto& child : children_) child->GetControl().Bind(child.get());
-  form.AttachWindow(FromHwnd(hwnd_));
+  form.AttachWindow(FromHwnd(Window()));
 }
 
 FormWindow::~FormWindow() {
   // The window's last messages must not reach a half-destroyed object or the form.
   form_ = nullptr;
-  if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  Detach();
 }
 
 void FormWindow::Show() {
-  ShowWindow(hwnd_, SW_SHOW);
+  ShowWindow(Window(), SW_SHOW);
   if (const HWND first = FirstTabStop()) SetFocus(first);
 }
 
@@ -136,8 +136,8 @@ RECT FormWindow::OuterRectAt(POINT clientOrigin) const {
   const RECT client{clientOrigin.x, clientOrigin.y,
                     clientOrigin.x + TwipsToPixels(form_->ClientWidth(), dpi_),
                     clientOrigin.y + TwipsToPixels(form_->ClientHeight(), dpi_)};
-  return host_.Dpi().OuterRect(client, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)),
-                               static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)), dpi_);
+  return host_.Dpi().OuterRect(client, static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_EXSTYLE)), dpi_);
 }
 
 void FormWindow::PlaceWindow(HWND owner) {
@@ -156,7 +156,7 @@ void FormWindow::PlaceWindow(HWND owner) {
     const int top = around.top + (around.bottom - around.top - size.cy) / 2;
     outer = RECT{left, top, left + size.cx, top + size.cy};
   }
-  SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left,
+  SetWindowPos(Window(), nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -204,11 +204,11 @@ UniqueFont FormWindow::MakeFormFont() {
 
 void FormWindow::ApplyFont() {
   // Before the window is first shown there is nothing to redraw.
-  const BOOL redraw = IsWindowVisible(hwnd_);
+  const BOOL redraw = IsWindowVisible(Window());
   for (const auto& child : children_) {
     SendMessageW(child->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), redraw);
   }
-  const WindowDc dc(hwnd_);
+  const WindowDc dc(Window());
   const ScopedSelection selection(dc.Get(), font_.get());
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc.Get(), &metrics);
@@ -249,10 +249,10 @@ void FormWindow::KeepKeyboardInView() {
   }
   // An inactive window gets its focus back from here.
   if (savedFocus_ != nullptr) savedFocus_ = InViewFocus(savedFocus_);
-  if (const HWND focus = GetFocus(); focus != nullptr && IsChild(hwnd_, focus)) {
+  if (const HWND focus = GetFocus(); focus != nullptr && IsChild(Window(), focus)) {
     const HWND target = InViewFocus(focus);
     // With no control in view the form itself keeps the keys.
-    if (target != focus) SetFocus(target != nullptr ? target : hwnd_);
+    if (target != focus) SetFocus(target != nullptr ? target : Window());
   }
 }
 
@@ -266,17 +266,17 @@ void FormWindow::FormChanged(Property property) {
   if (form_ == nullptr) return;
   switch (property) {
     case Property::Caption:
-      SetText(hwnd_, form_->Caption());
+      SetText(Window(), form_->Caption());
       break;
     case Property::Enabled:
-      EnableWindow(hwnd_, form_->Enabled() ? TRUE : FALSE);
+      EnableWindow(Window(), form_->Enabled() ? TRUE : FALSE);
       EnableWindowMenu(form_->Enabled());
       break;
     case Property::ClientHeight: {
       // The lower edge moves; the place and the width stay.
       RECT current{};
-      GetWindowRect(hwnd_, &current);
-      SetWindowPos(hwnd_, nullptr, 0, 0, current.right - current.left, OuterSize().cy,
+      GetWindowRect(Window(), &current);
+      SetWindowPos(Window(), nullptr, 0, 0, current.right - current.left, OuterSize().cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       KeepKeyboardInView();
       break;
@@ -286,28 +286,14 @@ void FormWindow::FormChanged(Property property) {
   }
 }
 
-LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
-    self->hwnd_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  std::optional<LRESULT> result;
-  {
-    // Leaving the scope may release self, when a handler closed the form.
-    const HandlerScope scope(self->host_);
-    result = self->HandleMessage(message, wParam, lParam);
-  }
-  return result ? *result : DefWindowProcW(window, message, wParam, lParam);
+std::optional<LRESULT> FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Leaving the scope may release this object, when a handler closed the form.
+  const HandlerScope scope(host_);
+  return HandleMessage(message, wParam, lParam);
 }
 
 std::optional<LRESULT> FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCDESTROY) {
-    // A forged one is ignored whole: the default handling would free the window's text.
-    if (!ReallyDestroyed()) return 0;
     OnNcDestroy();
     return std::nullopt;
   }
@@ -428,9 +414,9 @@ void FormWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
   font_ = MakeFormFont();
   ApplyFont();
   const SIZE size = OuterSize();
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, size.cx, size.cy,
+  SetWindowPos(Window(), nullptr, suggested.left, suggested.top, size.cx, size.cy,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Window(), nullptr, TRUE);
 }
 
 void FormWindow::TimerChanged(std::size_t index) {
@@ -439,7 +425,7 @@ void FormWindow::TimerChanged(std::size_t index) {
   if (!timer.Enabled() || timer.Interval() <= 0) {
     runningTimers_[index].reset();
   } else if (!runningTimers_[index]) {
-    runningTimers_[index].emplace(hwnd_, index + 1, static_cast<UINT>(timer.Interval()));
+    runningTimers_[index].emplace(Window(), index + 1, static_cast<UINT>(timer.Interval()));
   }
 }
 
@@ -455,12 +441,12 @@ RECT FormWindow::Anchored(const Control& control, RECT place) const {
 void FormWindow::OnSize() {
   if (!form_->Design().sizeable) return;
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Window(), &client);
   // Minimized, the client area is empty: the controls stay at their design places.
   grown_ = SIZE{std::max(0L, client.right - TwipsToPixels(form_->ClientWidth(), dpi_)),
                 std::max(0L, client.bottom - TwipsToPixels(form_->ClientHeight(), dpi_))};
   PlaceChildren();
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Window(), nullptr, TRUE);
 }
 
 void FormWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const {
@@ -470,7 +456,7 @@ void FormWindow::OnGetMinMaxInfo(MINMAXINFO& limits) const {
 }
 
 void FormWindow::AddWindowMenu(const Menu& menu) {
-  const HMENU system = GetSystemMenu(hwnd_, FALSE);
+  const HMENU system = GetSystemMenu(Window(), FALSE);
   if (system == nullptr) return;
   AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
   for (const MenuEntry* entry : menu.Entries()) {
@@ -481,7 +467,7 @@ void FormWindow::AddWindowMenu(const Menu& menu) {
 
 void FormWindow::EnableWindowMenu(bool enabled) {
   const Menu* menu = form_->WindowMenu();
-  const HMENU system = menu != nullptr ? GetSystemMenu(hwnd_, FALSE) : nullptr;
+  const HMENU system = menu != nullptr ? GetSystemMenu(Window(), FALSE) : nullptr;
   if (system == nullptr) return;
   for (const MenuEntry* entry : menu->Entries()) {
     EnableMenuItem(system, static_cast<UINT>(entry->CommandId()),
@@ -490,7 +476,7 @@ void FormWindow::EnableWindowMenu(bool enabled) {
 }
 
 void FormWindow::OnPaint() {
-  const PaintScope paint(hwnd_);
+  const PaintScope paint(Window());
   PaintSurface(paint.Dc(), nullptr);
 }
 
@@ -500,7 +486,7 @@ bool FormWindow::RepaintSurface(const RECT& area, const ChildWindow& over) const
     const RECT drawn = child->Drawn();
     if (child.get() != &over && IntersectRect(&common, &area, &drawn) != FALSE) return false;
   }
-  const WindowDc dc(hwnd_);
+  const WindowDc dc(Window());
   IntersectClipRect(dc.Get(), area.left, area.top, area.right, area.bottom);
   PaintSurface(dc.Get(), &area);
   return true;
@@ -520,7 +506,7 @@ void FormWindow::PaintSurface(HDC dc, const RECT* area) const {
   }
   // A paint message has had the background erased already.
   if (area != nullptr) {
-    FillRect(dc, area, reinterpret_cast<HBRUSH>(GetClassLongPtrW(hwnd_, GCLP_HBRBACKGROUND)));
+    FillRect(dc, area, reinterpret_cast<HBRUSH>(GetClassLongPtrW(Window(), GCLP_HBRBACKGROUND)));
   }
   const COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
   std::optional<UniquePen> pen;
@@ -559,7 +545,7 @@ void FormWindow::OnActivate(UINT state) {
   // Remembered so that coming back to the window puts the focus where it was.
   if (state != WA_INACTIVE) return;
   const HWND focus = GetFocus();
-  if (focus != nullptr && IsChild(hwnd_, focus)) savedFocus_ = focus;
+  if (focus != nullptr && IsChild(Window(), focus)) savedFocus_ = focus;
 }
 
 void FormWindow::OnSetFocus() {
@@ -572,14 +558,12 @@ bool FormWindow::ReallyDestroyed() const {
   // The system destroys the child windows before it sends WM_NCDESTROY; a message forged by
   // another program finds them still there. (A form without a windowed control could not
   // tell the two apart, and would take a forged one as real: none of the program's forms.)
-  return GetWindow(hwnd_, GW_CHILD) == nullptr;
+  return GetWindow(Window(), GW_CHILD) == nullptr;
 }
 
 void FormWindow::OnNcDestroy() {
-  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   // Destroyed already, whether by Close() or from outside: nothing left to destroy.
   static_cast<void>(window_.release());
-  hwnd_ = nullptr;
   // Not by Close(), which lets go of the form first: the form must be unloaded still, or
   // it would stay open with no window, and the program with it.
   if (form_ != nullptr) host_.WindowDestroyed(*form_);

@@ -19,10 +19,11 @@
 #include "toolkit/win32/form_font.h"
 #include "toolkit/win32/form_host.h"
 #include "toolkit/win32/win32_resources.h"
+#include "toolkit/win32/window_procedure.h"
 
 namespace vantrel::toolkit::win32 {
 
-class FormWindow {
+class FormWindow : private WindowProcedure<FormWindow> {
  public:
   // Creates the window hidden, with all its children, binds the form and its controls and
   // attaches the window to the form. The window class must be registered.
@@ -33,7 +34,7 @@ class FormWindow {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
-  HWND Handle() const { return hwnd_; }
+  HWND Handle() const { return Window(); }
   UINT Dpi() const { return dpi_; }
   // The height of one line of text in the form's font, in pixels.
   int LineHeight() const { return lineHeight_; }
@@ -53,9 +54,12 @@ class FormWindow {
   // over it. Paints nothing and returns false when another child draws in area.
   bool RepaintSurface(const RECT& area, const ChildWindow& over) const;
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // The procedure of the forms' window classes.
+  using WindowProcedure::Procedure;
 
  private:
+  friend WindowProcedure;
+
   // Binds the form itself, and the controls that have no window of their own.
   class FormBinding : public Binding {
    public:
@@ -83,6 +87,7 @@ class FormWindow {
   };
 
   // Empty for a message the default window procedure handles.
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // The message handlers, one per message the form window takes.
@@ -135,7 +140,6 @@ class FormWindow {
 
   FormHost& host_;
   Form* form_;  // null once closed
-  HWND hwnd_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   UniqueFont font_;
   int lineHeight_ = 0;

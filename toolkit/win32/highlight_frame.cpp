@@ -46,20 +46,20 @@ HighlightFrame::HighlightFrame(HINSTANCE instance, const RECT& place, const DpiA
   if (created == nullptr) return;
   window_.reset(created);
   // Opaque: the ring's shape alone leaves the inside clear.
-  SetLayeredWindowAttributes(hwnd_, 0, 255, LWA_ALPHA);
-  ShapeAsFrame(dpi.ForWindow(hwnd_));
-  ShowOnTop(hwnd_);
-  timer_.emplace(hwnd_, kFlashTimer, kPhaseMs);
+  SetLayeredWindowAttributes(Window(), 0, 255, LWA_ALPHA);
+  ShapeAsFrame(dpi.ForWindow(Window()));
+  ShowOnTop(Window());
+  timer_.emplace(Window(), kFlashTimer, kPhaseMs);
 }
 
 HighlightFrame::~HighlightFrame() {
   // The window's last messages must not reach a half-destroyed object.
-  if (hwnd_ != nullptr) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  Detach();
 }
 
 void HighlightFrame::ShapeAsFrame(UINT dpi) const {
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Window(), &client);
   const int width = std::max(1, MulDiv(kFrameWidth, static_cast<int>(dpi), 96));
   UniqueRegion ring(CreateRectRgn(0, 0, client.right, client.bottom));
   const UniqueRegion inside(
@@ -70,27 +70,10 @@ void HighlightFrame::ShapeAsFrame(UINT dpi) const {
     CombineRgn(ring.get(), ring.get(), inside.get(), RGN_DIFF);
   }
   // The system owns the region once the window has it.
-  if (SetWindowRgn(hwnd_, ring.get(), FALSE) != 0) static_cast<void>(ring.release());
+  if (SetWindowRgn(Window(), ring.get(), FALSE) != 0) static_cast<void>(ring.release());
 }
 
-LRESULT CALLBACK HighlightFrame::Procedure(HWND window, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<HighlightFrame*>(create->lpCreateParams);
-    self->hwnd_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<HighlightFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  if (const std::optional<LRESULT> result = self->HandleMessage(message, wParam, lParam)) {
-    return *result;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-std::optional<LRESULT> HighlightFrame::HandleMessage(UINT message, WPARAM wParam,
-                                                     LPARAM /*lParam*/) {
+std::optional<LRESULT> HighlightFrame::OnMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
   switch (message) {
     case WM_NCHITTEST:
       // The program's own WindowFromPoint asks windows of its thread; this one is not there.
@@ -106,28 +89,24 @@ std::optional<LRESULT> HighlightFrame::HandleMessage(UINT message, WPARAM wParam
       if (wParam != kFlashTimer) return std::nullopt;
       OnTimer();
       return 0;
-    case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      return std::nullopt;
     default:
       return std::nullopt;
   }
 }
 
 void HighlightFrame::OnPaint() const {
-  const PaintScope paint(hwnd_);
+  const PaintScope paint(Window());
   RECT client{};
-  GetClientRect(hwnd_, &client);
+  GetClientRect(Window(), &client);
   FillRect(paint.Dc(), &client, brush_.get());
 }
 
 void HighlightFrame::OnTimer() {
   if (++phase_ < kPhases) {
     if (phase_ % 2 == 0) {
-      ShowOnTop(hwnd_);
+      ShowOnTop(Window());
     } else {
-      ShowWindow(hwnd_, SW_HIDE);
+      ShowWindow(Window(), SW_HIDE);
     }
     return;
   }

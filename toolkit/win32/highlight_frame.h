@@ -10,6 +10,7 @@
 
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/win32_resources.h"
+#include "toolkit/win32/window_procedure.h"
 
 namespace vantrel::toolkit::win32 {
 
@@ -18,7 +19,7 @@ inline constexpr const wchar_t* kHighlightWindowClass = L"VantrelHighlight";
 // The part of rect on the screen (all monitors together); empty when none of it is.
 std::optional<RECT> OnScreen(const RECT& rect);
 
-class HighlightFrame {
+class HighlightFrame : private WindowProcedure<HighlightFrame> {
  public:
   // Shows the frame over place, a rectangle on the screen, at once. The window class
   // kHighlightWindowClass must be registered with Procedure. Shows nothing when the window
@@ -30,12 +31,14 @@ class HighlightFrame {
   HighlightFrame& operator=(const HighlightFrame&) = delete;
 
   // Null once the flashing is over.
-  HWND Handle() const { return hwnd_; }
+  HWND Handle() const { return Window(); }
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  using WindowProcedure::Procedure;
 
  private:
-  std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  friend WindowProcedure;
+
+  std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnTimer();
   void OnPaint() const;
   // Cuts the window to a ring of the frame's width along its edges.
@@ -43,7 +46,6 @@ class HighlightFrame {
 
   UniqueBrush brush_;
   int phase_ = 0;
-  HWND hwnd_ = nullptr;
   // Declared after what the window's messages use, so it goes first; the timer before it.
   UniqueWindow window_;
   std::optional<WindowTimer> timer_;

@@ -58,7 +58,7 @@ void Win32Desktop::RegisterWindowClass(std::string_view name) {
   for (const WindowClass& registered : classes_) {
     if (registered.Name() == wide) return;
   }
-  classes_.emplace_back(wide, instance_, FormWindow::Procedure, COLOR_BTNFACE,
+  classes_.emplace_back(wide, instance_, &FormWindow::Procedure, COLOR_BTNFACE,
                         LoadCursorW(nullptr, IDC_ARROW));
 }
 
@@ -169,7 +169,7 @@ bool Win32Desktop::Highlight(const Rect& screen) {
   if (!place) return false;
   highlight_.reset();
   if (!highlightClass_) {
-    highlightClass_.emplace(kHighlightWindowClass, instance_, HighlightFrame::Procedure,
+    highlightClass_.emplace(kHighlightWindowClass, instance_, &HighlightFrame::Procedure,
                             COLOR_WINDOW);
   }
   highlight_ = std::make_unique<HighlightFrame>(instance_, *place, dpi_);

@@ -345,4 +345,10 @@ WindowHandle SimulatedWindowSystem::FindWindowExW(WindowHandle parent, WindowHan
   return found;
 }
 
+std::optional<std::uint32_t> SimulatedWindowSystem::GetPixel(Point point) {
+  const auto it = pixels_.find({point.x, point.y});
+  Record({Call::GetPixel, {}, {}, 0});
+  return it == pixels_.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+}
+
 }  // namespace vantrel::window_system::simulated

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window_system/window_system.h"
@@ -71,6 +72,7 @@ class SimulatedWindowSystem : public WindowSystem {
     GetWindowDpiAwarenessContext,
     QueryFullProcessImageName,
     FindWindowEx,
+    GetPixel,
   };
 
   struct CallRecord {
@@ -97,6 +99,9 @@ class SimulatedWindowSystem : public WindowSystem {
   void SetProcess(std::uint32_t processId, const ProcessImage& image) {
     processes_[processId] = image;
   }
+  // The screen's pixel at a point, as a COLORREF (0x00BBGGRR); a point never set cannot be
+  // read, as one off the screen.
+  void SetPixel(Point point, std::uint32_t colour) { pixels_[{point.x, point.y}] = colour; }
   // Makes GetCursorPos fail, as it does on a locked desktop.
   void SetCursorAvailable(bool available) { cursorAvailable_ = available; }
 
@@ -139,6 +144,7 @@ class SimulatedWindowSystem : public WindowSystem {
   ProcessImage QueryFullProcessImageNameW(std::uint32_t processId) override;
   WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
                              std::string_view className) override;
+  std::optional<std::uint32_t> GetPixel(Point point) override;
 
  private:
   void Record(const CallRecord& record);
@@ -159,6 +165,7 @@ class SimulatedWindowSystem : public WindowSystem {
   std::vector<CallRecord> log_;
   std::vector<CallRecord> changes_;
   std::map<std::uint32_t, ProcessImage> processes_;
+  std::map<std::pair<int, int>, std::uint32_t> pixels_;
 };
 
 }  // namespace vantrel::window_system::simulated

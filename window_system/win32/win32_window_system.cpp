@@ -61,6 +61,20 @@ struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 using ProcessHandle = std::unique_ptr<void, HandleCloser>;
+// The screen's device context, released when it goes.
+class ScreenDc {
+ public:
+  ScreenDc() : dc_(::GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (dc_ != nullptr) ::ReleaseDC(nullptr, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
 
 // The DLL from the system directory only, never one that lies beside the program.
 Library LoadSystemLibrary(const wchar_t* name) {
@@ -365,6 +379,14 @@ WindowHandle Win32WindowSystem::FindWindowExW(WindowHandle parent, WindowHandle 
   const std::wstring name = ToWide(className);
   return FromHwnd(::FindWindowExW(ToHwnd(parent), ToHwnd(childAfter),
                                   className.empty() ? nullptr : name.c_str(), nullptr));
+}
+
+std::optional<std::uint32_t> Win32WindowSystem::GetPixel(Point point) {
+  const ScreenDc screen;
+  if (screen.Get() == nullptr) return std::nullopt;
+  const COLORREF colour = ::GetPixel(screen.Get(), point.x, point.y);
+  if (colour == CLR_INVALID) return std::nullopt;
+  return static_cast<std::uint32_t>(colour);
 }
 
 }  // namespace vantrel::window_system::win32

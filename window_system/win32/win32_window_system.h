@@ -64,6 +64,7 @@ class Win32WindowSystem : public WindowSystem {
   ProcessImage QueryFullProcessImageNameW(std::uint32_t processId) override;
   WindowHandle FindWindowExW(WindowHandle parent, WindowHandle childAfter,
                              std::string_view className) override;
+  std::optional<std::uint32_t> GetPixel(Point point) override;
 
  private:
   struct RuntimeCalls;

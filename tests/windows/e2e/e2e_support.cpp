@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -83,10 +82,6 @@ UINT SystemDpi() {
   return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-void SendInputs(std::span<INPUT> inputs) {
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 void SendOne(INPUT input) {
   SendInput(1, &input, sizeof(INPUT));
 }
@@ -106,7 +101,7 @@ INPUT KeyStroke(WORD key, DWORD flags) {
 
 // One key event, typed on the X display where there is one to type on.
 void TypeKey(const INPUT& stroke) {
-  if (!HaveXTypist()) {
+  if (!TypesOnX()) {
     SendOne(stroke);
     return;
   }
@@ -319,11 +314,6 @@ void PressKey(WORD virtualKey, std::initializer_list<WORD> held, Typing typing) 
   }
 }
 
-void PressKeyAtOnce(WORD virtualKey, std::initializer_list<WORD> held) {
-  std::vector<INPUT> strokes = Chord(virtualKey, held, false);
-  SendInputs(strokes);
-}
-
 void PostCommand(HWND window, int id) {
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
@@ -488,7 +478,7 @@ std::string VantrelProcess::DescribeInput() const {
   std::string text = "foreground: " + name(GetForegroundWindow()) +
                      "; active: " + name(info.hwndActive) + "; focus: " + name(info.hwndFocus) +
                      "; capture: " + name(info.hwndCapture);
-  if (HaveXTypist()) text += "; X focus: " + name(XFocusWindow());
+  if (TypesOnX()) text += "; X focus: " + name(XFocusWindow());
   if ((info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0) {
     text += "; in menu mode";
   }

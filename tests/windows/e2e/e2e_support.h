@@ -158,9 +158,6 @@ void PressKey(WORD virtualKey, std::initializer_list<WORD> held = {}, Typing typ
 // One key going down or up, for a test that does something while the key is held.
 void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
-// The same chord in one SendInput call, all of it queued before the program reads the
-// first event: only for a test about exactly that.
-void PressKeyAtOnce(WORD virtualKey, std::initializer_list<WORD> held = {});
 // WM_COMMAND from a menu entry.
 void PostCommand(HWND window, int id);
 // Characters as typed: one WM_CHAR per UTF-16 unit, sent so each is handled before the next.

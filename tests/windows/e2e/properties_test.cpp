@@ -24,6 +24,7 @@
 #include "properties/frm_properties_layout.h"
 #include "properties/properties_text.h"
 #include "tests/windows/e2e/e2e_support.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/process.h"
 #include "window_system/win32/win32_window_system.h"
 
@@ -40,11 +41,6 @@ constexpr int kHighlightId = properties::kCmdHighlightId;
 constexpr int kStatusId = properties::kLblStatusId;
 // The frame's colour, as the screen's pixels give it.
 constexpr std::uint32_t kFrameColour = 0xFF0000;
-// The other program whose window answers no message: the Properties lines' own Windows-side
-// test, started with this argument and this process's ID, until this process ends.
-constexpr wchar_t kHungPeerProgram[] = L"vantrel_properties_win32_tests.exe";
-constexpr wchar_t kHungPeerArgument[] = L"--hung-window ";
-constexpr wchar_t kHungPeerClass[] = L"VantrelPropertiesHungPeer";
 // The window appears at once: within what a person takes for no wait, also on a busy
 // machine and over a program that does not answer.
 constexpr Milliseconds kAtOnce = 200ms;
@@ -225,14 +221,28 @@ class PropertiesTest : public ::testing::Test {
 
 TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorWithItsLines) {
   const OpeningClock clock(VK_RETURN, app.ProcessId(), kPropertiesClass);
-  const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
+  const POINT at = Centre(WindowRectOf(edit));
+  const HWND properties = OpenPropertiesOf(edit, at);
   ASSERT_NE(properties, nullptr) << DescribeCursor();
 
-  // What the text box shows is what the system says of the edit control.
+  // What the text box shows is what the system says of the edit control, at the cursor.
   window_system::win32::Win32WindowSystem windows;
-  const std::vector<std::string> expected = PropertiesLines(windows, FromHwnd(edit));
+  const std::vector<std::string> expected =
+      PropertiesLines(windows, FromHwnd(edit), Point{at.x, at.y});
   const std::string text = ShownText(properties);
   EXPECT_EQ(text, Joined(expected));
+  EXPECT_NE(text.find("\r\nAutoHotkey: \"Edit1\", \"ahk_class Notepad ahk_exe notepad.exe\"\r\n"),
+            std::string::npos)
+      << text;
+  const RECT editClient = ClientRectOnScreen(edit);
+  EXPECT_NE(text.find("\r\nMouse Position: screen " + std::to_string(at.x) + ", " +
+                      std::to_string(at.y) + "; window "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("; client " + std::to_string(at.x - editClient.left) + ", " +
+                      std::to_string(at.y - editClient.top) + "\r\nPixel Color: #"),
+            std::string::npos)
+      << text;
   std::array<char, 16> hex{};
   std::snprintf(hex.data(), hex.size(), "0x%08X", static_cast<std::uint32_t>(HandleValue(edit)));
   const std::string handleLine = "Window Handle: " + std::to_string(HandleValue(edit)) + " (" +
@@ -319,6 +329,22 @@ TEST_F(PropertiesTest, CtrlACtrlCAndCopyTakeTheWholeTextAndAltEnterAgainFillsThe
   Click(Centre(WindowRectOf(GetDlgItem(properties, kCopyId))), Button::Left);
   EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == text; })) << ClipboardText();
   EXPECT_EQ(ShownText(properties), text) << "the copy changes nothing";
+}
+
+// Each selector line is copied alone, by its button's access key or a click.
+TEST_F(PropertiesTest, AltIAndTheAutoHotkeyButtonCopyOneSelectorEach) {
+  const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
+  ASSERT_NE(properties, nullptr) << DescribeCursor();
+  EmptyTheClipboard();
+  PressKey('I', {VK_MENU});
+  EXPECT_TRUE(WaitUntil([&] {
+    return ClipboardText() == R"("[CLASS:Notepad]", "", "[CLASS:Edit; INSTANCE:1]")";
+  })) << ClipboardText();
+  Click(Centre(WindowRectOf(GetDlgItem(properties, properties::kCmdAutoHotkeyId))), Button::Left);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ClipboardText() == R"("Edit1", "ahk_class Notepad ahk_exe notepad.exe")";
+  })) << ClipboardText();
+  EXPECT_NE(IsWindow(properties), FALSE);
 }
 
 // Tab leaves the text box as it leaves any other control; Enter presses nothing there, and
@@ -416,9 +442,9 @@ TEST_F(PropertiesTest, HighlightFlashesAFrameOnTheWindowThatTheTrackingNeverRepo
 
 TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ProgramBeside(kHungPeerProgram),
-                         kHungPeerArgument + std::to_wstring(GetCurrentProcessId())));
-  const HWND hung = WaitForTopLevel(peer.Id(), kHungPeerClass, {}, kStartTimeout);
+  ASSERT_TRUE(peer.Start(support::ProgramBeside(peer_windows::kProgram),
+                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
+  const HWND hung = WaitForTopLevel(peer.Id(), peer_windows::kHungClass, {}, kStartTimeout);
   ASSERT_NE(hung, nullptr);
   DWORD_PTR result = 0;
   ASSERT_EQ(SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0) << "it answers";

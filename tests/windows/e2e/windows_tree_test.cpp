@@ -24,6 +24,7 @@
 #include "inspector/report_fields.h"
 #include "tests/windows/e2e/e2e_support.h"
 #include "tests/windows/e2e/test_windows.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/process.h"
 #include "windows_tree/frm_windows_layout.h"
 
@@ -34,9 +35,6 @@ constexpr wchar_t kTreeClass[] = L"VantrelWindows";
 constexpr wchar_t kPropertiesClass[] = L"VantrelProperties";
 constexpr int kTreeId = windows_tree::kTvwWindowsId;
 constexpr int kFilterId = windows_tree::kTxtFilterId;
-constexpr wchar_t kHungPeerProgram[] = L"vantrel_properties_win32_tests.exe";
-constexpr wchar_t kHungPeerArgument[] = L"--hung-window ";
-constexpr wchar_t kHungPeerClass[] = L"VantrelPropertiesHungPeer";
 // The bound on building the tree of thousands of windows, from the start of the reading to
 // the last item in the tree.
 constexpr Milliseconds kBuildBound = 500ms;
@@ -404,9 +402,9 @@ TEST_F(WindowsTreeTest, TheWindowMenuOpensTheTreeAndTheProperties) {
 
 TEST_F(WindowsTreeTest, OverAHungWindowsProcessTheTreeBuildsPromptly) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ProgramBeside(kHungPeerProgram),
-                         kHungPeerArgument + std::to_wstring(GetCurrentProcessId())));
-  const HWND hung = WaitForTopLevel(peer.Id(), kHungPeerClass, {}, kStartTimeout);
+  ASSERT_TRUE(peer.Start(support::ProgramBeside(peer_windows::kProgram),
+                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
+  const HWND hung = WaitForTopLevel(peer.Id(), peer_windows::kHungClass, {}, kStartTimeout);
   ASSERT_NE(hung, nullptr);
   DWORD_PTR result = 0;
   ASSERT_EQ(SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0) << "it answers";
@@ -428,7 +426,7 @@ TEST_F(WindowsTreeTest, OverAHungWindowsProcessTheTreeBuildsPromptly) {
   std::printf("with a hung window the tree held it %lld ms after F8\n",
               static_cast<long long>(took.count()));
   EXPECT_LT(took, kBuildBound);
-  EXPECT_NE(found->text.find("[vantrel_properties_win32_tests.exe]"), std::string::npos)
+  EXPECT_NE(found->text.find("[" + FromWide(peer_windows::kProgram) + "]"), std::string::npos)
       << found->text;
 }
 

@@ -1,30 +1,28 @@
 #include "tests/windows/e2e/x_typist.h"
 
-#include <winsock2.h>
-
-#include <array>
 #include <chrono>
 #include <cstdlib>
-#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "common/utf.h"
-#include "tests/windows/support/process.h"
+#include "tests/windows/support/linux_process.h"
 #include "tests/windows/support/pump.h"
 
 namespace vantrel::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Far longer than Wine takes to read a key from the display on a busy machine.
+// Far longer than starting xdotool and Wine's reading the key from the display take on a
+// busy machine (about 7 ms on an idle one).
 constexpr std::chrono::seconds kKeyArrival{5};
-
-// The typist's port as the environment gives it; 0 when none is named.
-int TypistPort() {
-  const long port =
-      std::wcstol(support::EnvironmentVariable(L"VANTREL_X_TYPIST_PORT").c_str(), nullptr, 10);
-  return port > 0 && port < 65536 ? static_cast<int>(port) : 0;
-}
+// Where Debian's package puts it (scripts/setup.sh installs it).
+constexpr char kXdotool[] = "/usr/bin/xdotool";
+constexpr char kShell[] = "/bin/sh";
 
 // The X keysym of a key on a US keyboard, as the display's keymap names it.
 std::string KeysymOf(WORD key) {
@@ -78,60 +76,60 @@ std::string KeysymOf(WORD key) {
   }
 }
 
-// One connection for the test program's life, opened at the first key.
-class Connection {
- public:
-  Connection() {
-    WSADATA data{};
-    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-      error_ = "no sockets";
-      return;
-    }
-    started_ = true;
-    const int port = TypistPort();
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (socket_ == INVALID_SOCKET ||
-        connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-      error_ = "cannot reach the typist at port " + std::to_string(port);
-      return;
-    }
-    if (Ask("hello " + FromWide(support::EnvironmentVariable(L"VANTREL_X_TYPIST_TOKEN"))) != "ok") {
-      error_ = "the typist did not take this program's token";
-    }
-  }
-  ~Connection() {
-    if (socket_ != INVALID_SOCKET) closesocket(socket_);
-    if (started_) WSACleanup();
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-
-  // Sends one command line and reads its one-line answer.
-  std::string Ask(std::string_view command) {
-    if (!error_.empty()) return error_;
-    const std::string line = std::string(command) + "\n";
-    if (send(socket_, line.data(), static_cast<int>(line.size()), 0) !=
-        static_cast<int>(line.size())) {
-      return "the typist went away";
-    }
-    std::string answer;
-    char c = 0;
-    while (recv(socket_, &c, 1, 0) == 1) {
-      if (c == '\n') return answer;
-      answer += c;
-    }
-    return "the typist went away";
-  }
-
- private:
-  bool started_ = false;
-  SOCKET socket_ = INVALID_SOCKET;
-  std::string error_;
+// Wine's own conversions between Linux paths and Windows ones, which it exports from
+// kernel32 (looked up by name: they are no part of Windows). Each result is freed with
+// HeapFree on the process heap.
+struct HeapFreer {
+  void operator()(void* memory) const { HeapFree(GetProcessHeap(), 0, memory); }
 };
+
+template <typename Function>
+Function WineFunction(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+std::optional<std::wstring> WindowsPathOf(const char* unixPath) {
+  using Convert = WCHAR*(CDECL*)(const char*);
+  static const auto convert = WineFunction<Convert>("wine_get_dos_file_name");
+  if (convert == nullptr) return std::nullopt;
+  const std::unique_ptr<WCHAR, HeapFreer> path(convert(unixPath));
+  if (path == nullptr) return std::nullopt;
+  return std::wstring(path.get());
+}
+
+std::optional<std::string> UnixPathOf(const std::filesystem::path& windowsPath) {
+  using Convert = char*(CDECL*)(const WCHAR*);
+  static const auto convert = WineFunction<Convert>("wine_get_unix_file_name");
+  if (convert == nullptr) return std::nullopt;
+  const std::unique_ptr<char, HeapFreer> path(convert(windowsPath.c_str()));
+  if (path == nullptr) return std::nullopt;
+  return std::string(path.get());
+}
+
+// Starts the Linux program at unixPath with arguments (a command line, as Windows programs
+// take theirs); an empty string, or what went wrong. Wine runs it as a process of Linux's
+// alone, so there is no handle to wait for it by: the caller waits for what it does.
+std::string StartLinuxProgram(const char* unixPath, std::string_view arguments) {
+  const std::optional<std::wstring> program = WindowsPathOf(unixPath);
+  if (!program) return std::string("Wine gives no Windows path for ") + unixPath;
+  std::wstring commandLine = L"\"" + *program + L"\" " + ToWide(arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (CreateProcessW(program->c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, &startup, &started) == FALSE) {
+    return std::string("cannot start ") + unixPath + " (error " + std::to_string(GetLastError()) +
+           "; scripts/setup.sh installs it)";
+  }
+  // For a Linux program Wine hands back no process handle, and what it leaves in the thread
+  // handle is no handle of ours to close.
+  if (started.hProcess != nullptr) {
+    CloseHandle(started.hProcess);
+    CloseHandle(started.hThread);
+  }
+  return {};
+}
 
 // Key events that reached Wine's input while a key is typed, counted by a low-level hook
 // (which has no argument of its own to count into).
@@ -161,43 +159,80 @@ class KeyHook {
   HHOOK hook_;
 };
 
-Connection& TheConnection() {
-  static Connection connection;
-  return connection;
-}
+// A file of the Windows temporary folder, removed when the object goes.
+class TemporaryFile {
+ public:
+  TemporaryFile() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    folder.resize(GetTempPathW(static_cast<DWORD>(folder.size()), folder.data()));
+    std::wstring name(MAX_PATH + 1, L'\0');
+    if (GetTempFileNameW(folder.c_str(), L"vxf", 0, name.data()) != 0) {
+      path_ = name.c_str();
+      // Only the program's answer makes the file: a reader finds it whole or not at all.
+      DeleteFileW(path_.c_str());
+    }
+  }
+  ~TemporaryFile() {
+    if (!path_.empty()) DeleteFileW(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace
 
-bool HaveXTypist() {
-  return TypistPort() != 0;
+bool TypesOnX() {
+  return support::UnderWine();
 }
 
 std::string TypeOnX(WORD virtualKey, bool down) {
   const std::string keysym = KeysymOf(virtualKey);
   if (keysym.empty()) return "no X key for virtual key " + std::to_string(virtualKey);
-  // The X server has the key once the typist answers, but the program it goes to reads
-  // it from the display when it next looks, which may be after a timer message of its own;
-  // a test that took the timer's work as a sign that its keys were handled would be told
-  // too early. A low-level hook is called once the key is Wine's input, queued ahead of
-  // every timer.
+  // xdotool ends once the X server has the key, but the program the key goes to reads it
+  // from the display only when it next looks, which may be after a timer message of its
+  // own; a test that took the timer's work as a sign that its keys were handled would be
+  // told too early. A low-level hook is called once the key is Wine's input, queued ahead
+  // of every timer, and so also tells that xdotool has done its work, which Wine gives no
+  // other way to wait for.
   const KeyHook hook;
   if (!hook.Installed()) return "no low-level keyboard hook";
-  std::string answer = TheConnection().Ask((down ? "down " : "up ") + keysym);
-  if (answer != "ok") return answer;
+  if (std::string failed = StartLinuxProgram(kXdotool, (down ? "keydown " : "keyup ") + keysym);
+      !failed.empty()) {
+    return failed;
+  }
   if (!support::PumpUntil([] { return KeysSeen() > 0; }, Clock::now() + kKeyArrival)) {
-    return "the display took " + keysym + " but no window read it";
+    return std::string(kXdotool) + " was started for " + keysym +
+           " but no window read the key within " + std::to_string(kKeyArrival.count()) + " s";
   }
   return {};
 }
 
 HWND XFocusWindow() {
-  if (!HaveXTypist()) return nullptr;
-  const std::string answer = TheConnection().Ask("focus");
-  if (answer.rfind("ok ", 0) != 0) return nullptr;
+  if (!TypesOnX()) return nullptr;
+  const TemporaryFile answer;
+  const std::optional<std::string> unixAnswer = UnixPathOf(answer.Path());
+  if (answer.Path().empty() || !unixAnswer) return nullptr;
+  // Wine gives a Linux program none of this one's standard handles, so the answer comes
+  // through a file, written under another name first and then renamed into place.
+  const std::string script =
+      "-c \"" + std::string(kXdotool) +
+      " getwindowfocus >\\\"$0.part\\\" && mv \\\"$0.part\\\" \\\"$0\\\"\" \"" + *unixAnswer + "\"";
+  if (!StartLinuxProgram(kShell, script).empty()) return nullptr;
+  if (!support::PumpUntil([&] { return std::filesystem::exists(answer.Path()); },
+                          Clock::now() + std::chrono::seconds(2))) {
+    return nullptr;
+  }
+  std::ifstream file(answer.Path());
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   struct Search {
     HANDLE xWindow;
     HWND found;
-  } search{reinterpret_cast<HANDLE>(std::strtoull(answer.c_str() + 3, nullptr, 10)), nullptr};
+  } search{reinterpret_cast<HANDLE>(std::strtoull(text.c_str(), nullptr, 10)), nullptr};
+  if (search.xWindow == nullptr) return nullptr;
   // Wine keeps each top-level window's X window in this property.
   EnumWindows(
       [](HWND window, LPARAM context) {

@@ -1,7 +1,8 @@
-// Keys typed on the X display under Wine, as a keyboard types them (scripts/x-typist.py).
-// A key sent with SendInput is never held by the X server, and Wine lets go of it as soon
-// as it hears the server's keymap again (any window entered or focused), so a modifier held
-// by a test could be lost halfway through its chord; a person's key never is.
+// Keys typed on the X display under Wine, as a keyboard types them: each key event is one
+// run of xdotool, a Linux program that this Windows one starts through Wine. A key sent
+// with SendInput is never held by the X server, and Wine lets go of it as soon as it hears
+// the server's keymap again (any window entered or focused), so a modifier held by a test
+// could be lost halfway through its chord; a person's key never is.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +11,9 @@
 
 namespace vantrel::e2e {
 
-// True when the environment names a typist (VANTREL_X_TYPIST_PORT): keys go to it then,
-// and through SendInput otherwise (on Windows, where that is what a keyboard gives).
-bool HaveXTypist();
+// True under Wine: keys go to the X display then, and through SendInput otherwise (on
+// Windows, where that is what a keyboard gives).
+bool TypesOnX();
 
 // Presses (down) or lets go of one key, by its virtual-key code, and returns once Wine has
 // taken the event from the display into its input; an empty string, or what went wrong.

@@ -1,4 +1,4 @@
-#include "inspector/mod_gen.h"
+#include "forms/mod_gen.h"
 
 namespace vantrel::ModGen {
 
