@@ -1,10 +1,15 @@
-// The Properties window: every property of one window as text, a snapshot, with buttons to
-// copy it and to show on screen which window it is.
+// The Properties window: every property of one window as text, a snapshot, then the
+// accessible element at its point once that is known, with buttons to copy it and to show
+// on screen which window or element it is; it may follow the mouse instead.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "accessibility/accessibility.h"
 #include "common/types.h"
 #include "toolkit/control.h"
 #include "toolkit/desktop.h"
@@ -15,7 +20,8 @@ namespace vantrel {
 
 class frmProperties : public toolkit::Form {
  public:
-  frmProperties(window_system::WindowSystem& windows, toolkit::Desktop& desktop);
+  frmProperties(window_system::WindowSystem& windows, accessibility::Accessibility& accessibility,
+                toolkit::Desktop& desktop);
 
   // Fills the form with window's properties as they are now, and opens it beside owner
   // unless it is open already. point: where on the screen they were asked for, if anywhere.
@@ -29,6 +35,10 @@ class frmProperties : public toolkit::Form {
   toolkit::CommandButton cmdHighlight;
   toolkit::CommandButton cmdClose;
   toolkit::Label lblStatus;
+  toolkit::CheckBox chkFollow;
+  toolkit::Label lblFollow;
+  toolkit::Timer tmrElement;
+  toolkit::Timer tmrFollow;
 
  private:
   void Form_Load();
@@ -36,10 +46,23 @@ class frmProperties : public toolkit::Form {
   void cmdCopy_Click();
   void cmdHighlight_Click();
   void cmdClose_Click();
+  void tmrElement_Timer();
+  void tmrFollow_Timer();
+
+  // frm_properties.cpp: the window's lines now, and the element's lookup started.
+  void Fill(WindowHandle window, std::optional<Point> point);
+  void ShowLines();
 
   window_system::WindowSystem& windows_;
+  accessibility::Accessibility& accessibility_;
   toolkit::Desktop& desktop_;
+  toolkit::Form* owner_ = nullptr;
   WindowHandle window_;
+  std::optional<Point> point_;
+  std::vector<std::string> lines_;
+  // The element's lookup while it has not answered; its rectangle once it has.
+  std::unique_ptr<accessibility::Lookup> lookup_;
+  std::optional<Rect> elementRect_;
 };
 
 }  // namespace vantrel

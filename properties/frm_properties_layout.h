@@ -13,6 +13,9 @@ inline constexpr const char* kPropertiesCaption = "Window Properties";
 // What the status line says when Highlight has nothing to show.
 inline constexpr const char* kNotOnScreen = "Not on the screen.";
 inline constexpr const char* kWindowGone = "The window no longer exists.";
+// What it says when Highlight framed something.
+inline constexpr const char* kFramedElement = "Framed: element";
+inline constexpr const char* kFramedWindow = "Framed: window";
 
 // Between the lines in the text box, and on the clipboard.
 inline constexpr std::string_view kLineBreak = "\r\n";
@@ -22,6 +25,13 @@ inline constexpr int kCmdCopyId = 4002;
 inline constexpr int kCmdHighlightId = 4003;
 inline constexpr int kCmdCloseId = 4004;
 inline constexpr int kLblStatusId = 4005;
+inline constexpr int kChkFollowId = 4006;
+inline constexpr int kLblFollowId = 4007;
+
+// How often the element's lookup is asked whether it has answered, and how often the
+// cursor is looked at while the window follows the mouse.
+inline constexpr int kElementPollMs = 50;
+inline constexpr int kFollowMs = 250;
 
 inline toolkit::FormArgs PropertiesDesign() {
   // No place of its own: it opens beside the inspector, on the inspector's monitor. A
@@ -30,14 +40,15 @@ inline toolkit::FormArgs PropertiesDesign() {
       .caption = kPropertiesCaption,
       .windowClass = kPropertiesWindowClass,
       .clientWidth = 7500,
-      .clientHeight = 5115,
+      .clientHeight = 5475,
       .besideOwner = true,
       .toolWindow = false,
   };
 }
 
-// The text box fills the window above one row: the status line at the left, the buttons
-// at the right, Close last. Nineteen lines show at once; more, and longer ones, scroll.
+// The text box fills the window above two rows: the status line at the left and the
+// buttons at the right, Close last; below them, Follow the mouse. Nineteen lines show at once;
+// more, and longer ones, scroll.
 inline const toolkit::TextBoxArgs kTxtPropertiesDesign{
     .box = {120, 120, 7260, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
 // Close has no access key, as Windows has it: Escape closes.
@@ -47,5 +58,8 @@ inline const toolkit::CommandButtonArgs kCmdHighlightDesign{
 inline const toolkit::CommandButtonArgs kCmdCloseDesign{{6255, 4620, 1125, 375}, "Close", 3};
 inline const toolkit::LabelArgs kLblStatusDesign{
     .box = {120, 4680, 3525, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+inline constexpr toolkit::CheckBoxArgs kChkFollowDesign{{120, 5115, 255, 210}, 4};
+inline const toolkit::LabelArgs kLblFollowDesign{
+    .box = {435, 5100, 3210, 255}, .caption = "Follow the mouse", .wordWrap = false};
 
 }  // namespace vantrel::properties

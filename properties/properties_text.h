@@ -60,6 +60,9 @@ WindowSnapshot TakeSnapshot(window_system::WindowSystem& system, WindowHandle wi
 std::vector<std::string> PropertiesLines(window_system::WindowSystem& system, WindowHandle window,
                                          std::optional<Point> point = std::nullopt);
 
+// A screen rectangle: "left, top, right, bottom (width x height)".
+std::string RectText(const Rect& r);
+
 // A window's text on one line: each control character a blank, CR LF one blank.
 std::string OneLine(std::string_view text);
 
