@@ -30,6 +30,9 @@ constexpr IID kIidAccessible = {
 // A target gets this long to show it still reads its messages before the lookup asks it
 // anything; one that does not is taken as hung.
 constexpr UINT kAliveProbeMs = 100;
+// How many levels of objects a point is followed down through, against an object that
+// hands back itself as its own child.
+constexpr int kDeepest = 32;
 
 std::chrono::milliseconds Now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -61,32 +64,32 @@ Function Find(const Library& library, const char* name) {
 
 // The calls the lookups make, from the three system DLLs that hold them.
 struct OleCalls {
+  using CoInitializeExFn = HRESULT(WINAPI*)(LPVOID, DWORD);
+  using CoUninitializeFn = void(WINAPI*)();
+  using SysFreeStringFn = void(WINAPI*)(BSTR);
+  using SysStringLenFn = UINT(WINAPI*)(BSTR);
+  using VariantClearFn = HRESULT(WINAPI*)(VARIANTARG*);
+  using AccessibleObjectFromWindowFn = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+  using TextFn = UINT(WINAPI*)(DWORD, LPWSTR, UINT);
+
   Library ole32 = LoadSystemLibrary(L"ole32.dll");
   Library oleaut32 = LoadSystemLibrary(L"oleaut32.dll");
   Library oleacc = LoadSystemLibrary(L"oleacc.dll");
-  HRESULT(WINAPI* coInitializeEx)
-  (LPVOID, DWORD) = Find<decltype(coInitializeEx)>(ole32, "CoInitializeEx");
-  void(WINAPI* coUninitialize)() = Find<decltype(coUninitialize)>(ole32, "CoUninitialize");
-  void(WINAPI* sysFreeString)(BSTR) = Find<decltype(sysFreeString)>(oleaut32, "SysFreeString");
-  UINT(WINAPI* sysStringLen)(BSTR) = Find<decltype(sysStringLen)>(oleaut32, "SysStringLen");
-  HRESULT(WINAPI* variantClear)
-  (VARIANTARG*) = Find<decltype(variantClear)>(oleaut32, "VariantClear");
-  HRESULT(WINAPI* accessibleObjectFromPoint)
-  (POINT, IAccessible**,
-   VARIANT*) = Find<decltype(accessibleObjectFromPoint)>(oleacc, "AccessibleObjectFromPoint");
-  HRESULT(WINAPI* accessibleObjectFromWindow)
-  (HWND, DWORD, REFIID,
-   void**) = Find<decltype(accessibleObjectFromWindow)>(oleacc, "AccessibleObjectFromWindow");
-  UINT(WINAPI* getRoleText)
-  (DWORD, LPWSTR, UINT) = Find<decltype(getRoleText)>(oleacc, "GetRoleTextW");
-  UINT(WINAPI* getStateText)
-  (DWORD, LPWSTR, UINT) = Find<decltype(getStateText)>(oleacc, "GetStateTextW");
+  CoInitializeExFn coInitializeEx = Find<CoInitializeExFn>(ole32, "CoInitializeEx");
+  CoUninitializeFn coUninitialize = Find<CoUninitializeFn>(ole32, "CoUninitialize");
+  SysFreeStringFn sysFreeString = Find<SysFreeStringFn>(oleaut32, "SysFreeString");
+  SysStringLenFn sysStringLen = Find<SysStringLenFn>(oleaut32, "SysStringLen");
+  VariantClearFn variantClear = Find<VariantClearFn>(oleaut32, "VariantClear");
+  AccessibleObjectFromWindowFn accessibleObjectFromWindow =
+      Find<AccessibleObjectFromWindowFn>(oleacc, "AccessibleObjectFromWindow");
+  TextFn getRoleText = Find<TextFn>(oleacc, "GetRoleTextW");
+  TextFn getStateText = Find<TextFn>(oleacc, "GetStateTextW");
 
   bool Complete() const {
     return coInitializeEx != nullptr && coUninitialize != nullptr && sysFreeString != nullptr &&
            sysStringLen != nullptr && variantClear != nullptr &&
-           accessibleObjectFromPoint != nullptr && accessibleObjectFromWindow != nullptr &&
-           getRoleText != nullptr && getStateText != nullptr;
+           accessibleObjectFromWindow != nullptr && getRoleText != nullptr &&
+           getStateText != nullptr;
   }
 };
 
@@ -174,7 +177,7 @@ class Apartment {
   const bool entered_;
 };
 
-std::string SystemText(UINT(WINAPI* text)(DWORD, LPWSTR, UINT), DWORD of) {
+std::string SystemText(OleCalls::TextFn text, DWORD of) {
   wchar_t buffer[128] = {};
   const UINT length = text(of, buffer, static_cast<UINT>(std::size(buffer)));
   return FromWide(std::wstring_view(buffer, std::min<std::size_t>(length, std::size(buffer) - 1)));
@@ -241,30 +244,31 @@ Answer Ask(const OleCalls& calls, HWND window, std::optional<Point> point) {
   const Apartment apartment(calls);
   if (!apartment.Entered()) return Answer{.outcome = Outcome::None};
 
+  // The window's own object, then down from it to what lies at the point: so the element
+  // is always one of the window the lines are about.
   ComRef<IAccessible> object;
-  LONG childId = CHILDID_SELF;
-  if (point) {
-    Variant child(calls);
-    if (FAILED(calls.accessibleObjectFromPoint(POINT{point->x, point->y}, object.Out(),
-                                               child.Out())) ||
-        !object) {
-      return Answer{.outcome = Outcome::None};
-    }
-    if (IsInt(child.Get())) {
-      childId = child.Get().lVal;
-    } else if (child.Get().vt == VT_DISPATCH && child.Get().pdispVal != nullptr) {
-      // A child that is an object of its own.
-      ComRef<IAccessible> inner;
-      if (SUCCEEDED(child.Get().pdispVal->QueryInterface(kIidAccessible,
-                                                         reinterpret_cast<void**>(inner.Out())))) {
-        object = std::move(inner);
-      }
-    }
-  } else if (FAILED(calls.accessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                                     kIidAccessible,
-                                                     reinterpret_cast<void**>(object.Out()))) ||
-             !object) {
+  if (FAILED(calls.accessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                              kIidAccessible,
+                                              reinterpret_cast<void**>(object.Out()))) ||
+      !object) {
     return Answer{.outcome = Outcome::None};
+  }
+  LONG childId = CHILDID_SELF;
+  for (int depth = 0; point && depth < kDeepest; ++depth) {
+    Variant hit(calls);
+    if (object->accHitTest(point->x, point->y, hit.Out()) != S_OK) break;
+    if (IsInt(hit.Get())) {
+      childId = hit.Get().lVal;
+      break;
+    }
+    // A child that is an object of its own: the point may lie in one of its children.
+    ComRef<IAccessible> inner;
+    if (hit.Get().vt != VT_DISPATCH || hit.Get().pdispVal == nullptr ||
+        FAILED(hit.Get().pdispVal->QueryInterface(kIidAccessible,
+                                                  reinterpret_cast<void**>(inner.Out())))) {
+      break;
+    }
+    object = std::move(inner);
   }
   return Answer{.outcome = Outcome::Found, .element = Read(calls, *object.Get(), childId)};
 }
