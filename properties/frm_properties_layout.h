@@ -40,26 +40,26 @@ inline toolkit::FormArgs PropertiesDesign() {
       .caption = kPropertiesCaption,
       .windowClass = kPropertiesWindowClass,
       .clientWidth = 7500,
-      .clientHeight = 5475,
+      .clientHeight = 7155,
       .besideOwner = true,
       .toolWindow = false,
   };
 }
 
 // The text box fills the window above two rows: the status line at the left and the
-// buttons at the right, Close last; below them, Follow the mouse. Nineteen lines show at once;
-// more, and longer ones, scroll.
+// buttons at the right, Close last; below them, Follow the mouse. Twenty-seven lines show
+// at once, a window's and its element's; more, and longer ones, scroll.
 inline const toolkit::TextBoxArgs kTxtPropertiesDesign{
-    .box = {120, 120, 7260, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
+    .box = {120, 120, 7260, 6060}, .tabIndex = 0, .multiLine = true, .locked = true};
 // Close has no access key, as Windows has it: Escape closes.
-inline const toolkit::CommandButtonArgs kCmdCopyDesign{{3765, 4620, 1125, 375}, "&Copy", 1};
+inline const toolkit::CommandButtonArgs kCmdCopyDesign{{3765, 6300, 1125, 375}, "&Copy", 1};
 inline const toolkit::CommandButtonArgs kCmdHighlightDesign{
-    {5010, 4620, 1125, 375}, "&Highlight", 2};
-inline const toolkit::CommandButtonArgs kCmdCloseDesign{{6255, 4620, 1125, 375}, "Close", 3};
+    {5010, 6300, 1125, 375}, "&Highlight", 2};
+inline const toolkit::CommandButtonArgs kCmdCloseDesign{{6255, 6300, 1125, 375}, "Close", 3};
 inline const toolkit::LabelArgs kLblStatusDesign{
-    .box = {120, 4680, 3525, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
-inline constexpr toolkit::CheckBoxArgs kChkFollowDesign{{120, 5115, 255, 210}, 4};
+    .box = {120, 6360, 3525, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+inline constexpr toolkit::CheckBoxArgs kChkFollowDesign{{120, 6795, 255, 210}, 4};
 inline const toolkit::LabelArgs kLblFollowDesign{
-    .box = {435, 5100, 3210, 255}, .caption = "Follow the mouse", .wordWrap = false};
+    .box = {435, 6780, 3210, 255}, .caption = "Follow the mouse", .wordWrap = false};
 
 }  // namespace vantrel::properties
