@@ -203,7 +203,8 @@ TEST_F(AccessibilityWin32Test, AHungTargetIsNotRespondingWithinTheBoundAndHoldsU
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     std::printf("not responding after %lld ms\n", static_cast<long long>(took.count()));
     EXPECT_EQ(answer.outcome, Outcome::NotResponding);
-    EXPECT_GE(took, target == silent ? 90ms : kAnswerBound);
+    // The bound is kept in whole milliseconds, so it may pass up to one early.
+    EXPECT_GE(took, target == silent ? 90ms : kAnswerBound - 1ms);
     EXPECT_LT(took, kAnswerBound + 150ms);
   }
   // Meanwhile the first lookup's worker still waits in the hung page.
@@ -235,8 +236,9 @@ long long HandleCount() {
 // The value a new handle gets: the table's first free slot, so it climbs as handles leak.
 // Wine keeps no count, but gives handles so.
 long long NextHandleValue() {
-  const support::UniqueHandle probe(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  return static_cast<long long>(reinterpret_cast<std::uintptr_t>(probe.get()));
+  const HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  const support::UniqueHandle probe(handle);
+  return static_cast<long long>(reinterpret_cast<std::uintptr_t>(handle));
 }
 
 long long ThreadCount() {
