@@ -24,7 +24,6 @@ using accessibility::Element;
 using accessibility::kAnswerBound;
 using accessibility::Role;
 using accessibility::State;
-using accessibility::simulated::SimulatedAccessibility;
 using std::chrono::milliseconds;
 
 // The target window, and its elements' places inside it.

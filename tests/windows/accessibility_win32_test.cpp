@@ -58,6 +58,9 @@ Answer Await(accessibility::Lookup& lookup, std::chrono::milliseconds timeout = 
 // A provider process, until the test ends.
 class Provider {
  public:
+  Provider() = default;
+  Provider(const Provider&) = delete;
+  Provider& operator=(const Provider&) = delete;
   ::testing::AssertionResult Start(POINT at, bool hang = false) {
     std::wstring arguments = std::to_wstring(GetCurrentProcessId()) + L" " + std::to_wstring(at.x) +
                              L" " + std::to_wstring(at.y);
@@ -218,6 +221,7 @@ TEST_F(AccessibilityWin32Test, OnlyAFewWorkersMayBeStuckAtOnce) {
   Provider hung;
   ASSERT_TRUE(hung.Start(kHungPageAt, true));
   std::vector<std::unique_ptr<accessibility::Lookup>> stuck;
+  stuck.reserve(accessibility::win32::kMostRunning);
   for (int i = 0; i < accessibility::win32::kMostRunning; ++i) {
     stuck.push_back(lookups.ElementAt(FromHwnd(hung.Page()), std::nullopt));
   }

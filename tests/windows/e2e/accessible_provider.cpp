@@ -29,9 +29,6 @@ namespace {
 constexpr IID kIidAccessible = {
     0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-HANDLE parentProcess = nullptr;
-bool hang = false;
-
 BSTR Copy(const char* text) {
   const std::wstring wide(text, text + std::strlen(text));  // the texts here are ASCII
   return SysAllocString(wide.c_str());
@@ -51,11 +48,15 @@ bool IsSelf(const VARIANT& child) {
 // The window's object: its client area and the three children in it.
 class Page final : public IAccessible {
  public:
-  Page() = default;
-  ~Page() = default;
+  // hang: it holds WM_GETOBJECT until the process parent (a handle to wait on) ends.
+  Page(HANDLE parent, bool hang) : parent_(parent), hang_(hang) {}
+  // Virtual only for the checks' sake: nothing deletes a page through its interface.
+  virtual ~Page() = default;
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
   void SetWindow(HWND window) { window_ = window; }
+  HANDLE Parent() const { return parent_; }
+  bool Hangs() const { return hang_; }
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
@@ -201,19 +202,21 @@ class Page final : public IAccessible {
     return S_OK;
   }
 
+  const HANDLE parent_;
+  const bool hang_;
   HWND window_ = nullptr;
   LONG references_ = 0;
 };
 
 LRESULT CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
-    if (hang) {
+  auto* const page = reinterpret_cast<Page*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && page != nullptr) {
+    if (page->Hangs()) {
       // A page whose script never yields: everything else still gets its answer.
-      WaitForSingleObject(parentProcess, INFINITE);
+      WaitForSingleObject(page->Parent(), INFINITE);
       return 0;
     }
-    auto* const page = reinterpret_cast<Page*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (page != nullptr) return LresultFromObject(kIidAccessible, wParam, page);
+    return LresultFromObject(kIidAccessible, wParam, page);
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -232,10 +235,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const DWORD parent = static_cast<DWORD>(std::wcstoul(argv[1], nullptr, 10));
   const int x = static_cast<int>(std::wcstol(argv[2], nullptr, 10));
   const int y = static_cast<int>(std::wcstol(argv[3], nullptr, 10));
-  hang = count > 4 && std::wcscmp(argv[4], L"--hang") == 0;
+  const bool hang = count > 4 && std::wcscmp(argv[4], L"--hang") == 0;
   const vantrel::support::UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, parent));
   if (process == nullptr) return 3;
-  parentProcess = process.get();
+  HANDLE parentProcess = process.get();
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 4;
 
   const vantrel::support::RegisteredClass pageClass(
@@ -246,7 +249,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const HWND page = CreateWindowExW(0, kPageClass, hang ? kHungTitle : kPageTitle, WS_POPUP, x, y,
                                     kPageWidth, kPageHeight, nullptr, nullptr, instance, nullptr);
   if (page == nullptr) return 5;
-  Page accessible;
+  Page accessible(parentProcess, hang);
   accessible.SetWindow(page);
   SetWindowLongPtrW(page, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&accessible));
   CreateWindowExW(0, L"Button", kButtonText, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
