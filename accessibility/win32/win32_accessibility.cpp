@@ -194,7 +194,7 @@ Element Read(const OleCalls& calls, IAccessible& object, LONG childId) {
   child.vt = VT_I4;
   child.lVal = childId;
 
-  Element element{.childId = childId};
+  Element element{.childId = static_cast<std::int32_t>(childId)};
   const auto text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
     Bstr value(calls);
     return (object.*get)(child, value.Out()) == S_OK ? value.Text() : std::nullopt;
@@ -208,7 +208,8 @@ Element Read(const OleCalls& calls, IAccessible& object, LONG childId) {
   if (object.get_accRole(child, role.Out()) == S_OK) {
     if (IsInt(role.Get())) {
       const auto number = static_cast<DWORD>(role.Get().lVal);
-      element.role = Role{role.Get().lVal, SystemText(calls.getRoleText, number)};
+      element.role =
+          Role{static_cast<std::int32_t>(role.Get().lVal), SystemText(calls.getRoleText, number)};
     } else if (role.Get().vt == VT_BSTR && role.Get().bstrVal != nullptr) {
       // A role of the object's own, by name only.
       element.role = Role{0, FromWide(std::wstring_view(role.Get().bstrVal,
@@ -229,7 +230,9 @@ Element Read(const OleCalls& calls, IAccessible& object, LONG childId) {
   LONG width = 0;
   LONG height = 0;
   if (object.accLocation(&left, &top, &width, &height, child) == S_OK) {
-    element.rectangle = Rect{left, top, left + width, top + height};
+    element.rectangle =
+        Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+             static_cast<std::int32_t>(left + width), static_cast<std::int32_t>(top + height)};
   }
   return element;
 }
