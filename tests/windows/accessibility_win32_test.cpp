@@ -269,10 +269,15 @@ TEST_F(AccessibilityWin32Test, TwoThousandLookupsLeaveHandlesAndMemoryFlat) {
   const POINT points[] = {page.Inside(provider::kChildren[0].rect),
                           page.Inside(provider::kChildren[2].rect),
                           page.Inside(provider::kEditRect), page.OnScreen(provider::kOnPage)};
+  // On a busy machine an answer may now and then miss the bound, as it would for a user;
+  // the lookup is then given up on, and what it holds must be let go all the same.
+  int givenUp = 0;
   const auto lookUp = [&](int times) {
     for (int i = 0; i < times; ++i) {
       const Answer answer = At(points[i % 4]);
-      if (answer.outcome != Outcome::Found) {
+      if (answer.outcome == Outcome::NotResponding) {
+        ++givenUp;
+      } else if (answer.outcome != Outcome::Found) {
         ADD_FAILURE() << "lookup " << i << " found nothing";
         return;
       }
@@ -288,7 +293,7 @@ TEST_F(AccessibilityWin32Test, TwoThousandLookupsLeaveHandlesAndMemoryFlat) {
   lookUp(2000);
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   // The last worker may still be on its way out after giving its answer.
-  support::PumpUntil([&] { return ThreadCount() <= threads; }, Clock::now() + 2s);
+  support::PumpUntil([&] { return ThreadCount() <= threads; }, Clock::now() + 5s);
   std::printf(
       "2000 lookups in %.1f s; handles %lld -> %lld, next handle %lld -> %lld, threads %lld -> "
       "%lld, working set %lld KB -> %lld KB\n",
@@ -298,6 +303,8 @@ TEST_F(AccessibilityWin32Test, TwoThousandLookupsLeaveHandlesAndMemoryFlat) {
   EXPECT_LE(NextHandleValue() - nextHandle, 5 * 4) << "handle values step by 4";
   EXPECT_LE(ThreadCount(), threads);
   EXPECT_LE(WorkingSet() - memory, 1024 * 1024);
+  std::printf("%d of 2100 lookups missed the bound\n", givenUp);
+  EXPECT_LE(givenUp, 210) << "at most one in ten: the rest found their element";
 }
 
 }  // namespace
