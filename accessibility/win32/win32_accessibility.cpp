@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -56,6 +57,7 @@ Library LoadSystemLibrary(const wchar_t* name) {
 
 template <typename Function>
 Function Find(const Library& library, const char* name) {
+  if (!library) return nullptr;
   // GetProcAddress hands back a generic function pointer; going through void(*)() is the
   // conversion compilers accept without a cast-function-type warning.
   using Generic = void (*)();
