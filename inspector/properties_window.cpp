@@ -16,7 +16,7 @@ void frmMain::ShowProperties() {
   // One window at a time, filled anew while it is open; one closed earlier is released
   // here, outside any of its own handlers.
   if (PropertiesWindow() == nullptr) {
-    properties_ = std::make_unique<frmProperties>(windows_, desktop_);
+    properties_ = std::make_unique<frmProperties>(windows_, accessibility_, desktop_);
   }
   // The point the report stands for: the cursor's now while tracking, and while paused the
   // one the last tick looked at, where the held window was pointed at.
