@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 
+#include "accessibility/win32/win32_accessibility.h"
 #include "app/standard_stream.h"
 #include "command_line/run.h"
 #include "common/utf.h"
@@ -31,8 +32,9 @@ std::vector<std::string> CommandLineArguments() {
 
 int RunInspector(HINSTANCE instance) {
   window_system::win32::Win32WindowSystem windows;
+  accessibility::win32::Win32Accessibility accessibility;
   toolkit::win32::Win32Desktop desktop(instance);
-  frmMain form(windows, desktop);
+  frmMain form(windows, accessibility, desktop);
   desktop.Show(form, nullptr);
   return desktop.Run();
 }

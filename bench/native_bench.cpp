@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility/simulated/simulated_accessibility.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
 #include "toolkit/headless/headless_desktop.h"
@@ -68,8 +69,9 @@ class Inspector {
   }
 
   SimulatedWindowSystem windows;
+  accessibility::simulated::SimulatedAccessibility accessibility;
   toolkit::headless::HeadlessDesktop desktop;
-  frmMain form{windows, desktop};
+  frmMain form{windows, accessibility, desktop};
 };
 
 // Seconds per tick, for loops that run several ticks per iteration.

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "accessibility/win32/win32_accessibility.h"
 #include "common/decimal_text.h"
 #include "common/utf.h"
 #include "common/win32_handle.h"
@@ -345,8 +346,9 @@ int Fail(const char* what) {
 int Run() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RecordingWindowSystem windows;
+  accessibility::win32::Win32Accessibility accessibility;
   toolkit::win32::Win32Desktop desktop(instance);
-  frmMain form(windows, desktop);
+  frmMain form(windows, accessibility, desktop);
   desktop.Show(form, nullptr);
   const HWND formWindow = ToHwnd(form.hWnd());
 

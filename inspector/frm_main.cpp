@@ -11,7 +11,8 @@ namespace vantrel {
 
 using namespace inspector;
 
-frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop)
+frmMain::frmMain(window_system::WindowSystem& windows, accessibility::Accessibility& accessibility,
+                 toolkit::Desktop& desktop)
     : Form("frmMain", MainFormDesign()),
       Label1(*this, "Label1", kLabel1FirstId, kLabel1Design),
       Label2(*this, "Label2", kLabel2FirstId, kLabel2Design),
@@ -30,6 +31,7 @@ frmMain::frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop
       mnuWindowTree(*this, "mnuWindowTree", {kMnuWindowTreeCaption, kMnuWindowTreeId}),
       mnuWindow(*this, "mnuWindow", {&mnuWindowProperties, &mnuWindowTree}),
       windows_(windows),
+      accessibility_(accessibility),
       desktop_(desktop) {
   onLoad = [this] { Form_Load(); };
   onMouseUp = [this](const toolkit::MouseEvent& e) { Form_MouseUp(e); };

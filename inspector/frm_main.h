@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "accessibility/accessibility.h"
 #include "common/types.h"
 #include "toolkit/control.h"
 #include "toolkit/desktop.h"
@@ -19,7 +20,8 @@ class frmWindows;
 
 class frmMain : public toolkit::Form {
  public:
-  frmMain(window_system::WindowSystem& windows, toolkit::Desktop& desktop);
+  frmMain(window_system::WindowSystem& windows, accessibility::Accessibility& accessibility,
+          toolkit::Desktop& desktop);
   ~frmMain() override;
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
@@ -102,6 +104,7 @@ class frmMain : public toolkit::Form {
   std::int16_t CountParents(WindowHandle hWnd);
 
   window_system::WindowSystem& windows_;
+  accessibility::Accessibility& accessibility_;
   toolkit::Desktop& desktop_;
   std::unique_ptr<frmLoad> dialog_;
   std::unique_ptr<frmProperties> properties_;

@@ -31,7 +31,7 @@ void frmMain::OpenProperties(WindowHandle window, std::optional<Point> point) {
   // One window at a time, filled anew while it is open; one closed earlier is released
   // here, outside any of its own handlers.
   if (PropertiesWindow() == nullptr) {
-    properties_ = std::make_unique<frmProperties>(windows_, desktop_);
+    properties_ = std::make_unique<frmProperties>(windows_, accessibility_, desktop_);
   }
   properties_->ShowProperties(window, point, *this);
 }

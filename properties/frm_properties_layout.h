@@ -13,6 +13,9 @@ inline constexpr const char* kPropertiesCaption = "Window Properties";
 // What the status line says when Highlight has nothing to show.
 inline constexpr const char* kNotOnScreen = "Not on the screen.";
 inline constexpr const char* kWindowGone = "The window no longer exists.";
+// What it says when Highlight framed something.
+inline constexpr const char* kFramedElement = "Framed: element";
+inline constexpr const char* kFramedWindow = "Framed: window";
 
 // Between the lines in the text box, and on the clipboard.
 inline constexpr std::string_view kLineBreak = "\r\n";
@@ -24,6 +27,13 @@ inline constexpr int kCmdCloseId = 4004;
 inline constexpr int kLblStatusId = 4005;
 inline constexpr int kCmdAutoHotkeyId = 4006;
 inline constexpr int kCmdAutoItId = 4007;
+inline constexpr int kChkFollowId = 4008;
+inline constexpr int kLblFollowId = 4009;
+
+// How often the element's lookup is asked whether it has answered, and how often the
+// cursor is looked at while the window follows the mouse.
+inline constexpr int kElementPollMs = 50;
+inline constexpr int kFollowMs = 250;
 
 inline toolkit::FormArgs PropertiesDesign() {
   // No place of its own: it opens beside the inspector, on the inspector's monitor. A
@@ -32,26 +42,30 @@ inline toolkit::FormArgs PropertiesDesign() {
       .caption = kPropertiesCaption,
       .windowClass = kPropertiesWindowClass,
       .clientWidth = 9105,
-      .clientHeight = 5115,
+      .clientHeight = 7155,
       .besideOwner = true,
       .toolWindow = false,
   };
 }
 
-// The text box fills the window above one row: the status line at the left, the buttons
-// at the right, Close last. Nineteen lines show at once; more, and longer ones, scroll.
+// The text box fills the window above two rows: the status line at the left and the
+// buttons at the right, Close last; below them, Follow the mouse. Twenty-seven lines show
+// at once, a window's and its element's; more, and longer ones, scroll.
 inline const toolkit::TextBoxArgs kTxtPropertiesDesign{
-    .box = {120, 120, 8865, 4380}, .tabIndex = 0, .multiLine = true, .locked = true};
+    .box = {120, 120, 8865, 6060}, .tabIndex = 0, .multiLine = true, .locked = true};
 // Close has no access key, as Windows has it: Escape closes. The two after Copy each copy
 // the value of one selector line.
-inline const toolkit::CommandButtonArgs kCmdCopyDesign{{2880, 4620, 1125, 375}, "&Copy", 1};
+inline const toolkit::CommandButtonArgs kCmdCopyDesign{{2880, 6300, 1125, 375}, "&Copy", 1};
 inline const toolkit::CommandButtonArgs kCmdAutoHotkeyDesign{
-    {4125, 4620, 1125, 375}, "&AutoHotkey", 2};
-inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{5370, 4620, 1125, 375}, "Auto&It", 3};
+    {4125, 6300, 1125, 375}, "&AutoHotkey", 2};
+inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{5370, 6300, 1125, 375}, "Auto&It", 3};
 inline const toolkit::CommandButtonArgs kCmdHighlightDesign{
-    {6615, 4620, 1125, 375}, "&Highlight", 4};
-inline const toolkit::CommandButtonArgs kCmdCloseDesign{{7860, 4620, 1125, 375}, "Close", 5};
+    {6615, 6300, 1125, 375}, "&Highlight", 4};
+inline const toolkit::CommandButtonArgs kCmdCloseDesign{{7860, 6300, 1125, 375}, "Close", 5};
 inline const toolkit::LabelArgs kLblStatusDesign{
-    .box = {120, 4680, 2640, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+    .box = {120, 6360, 2640, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+inline constexpr toolkit::CheckBoxArgs kChkFollowDesign{{120, 6795, 255, 210}, 6};
+inline const toolkit::LabelArgs kLblFollowDesign{
+    .box = {435, 6780, 3210, 255}, .caption = "Follow the mouse", .wordWrap = false};
 
 }  // namespace vantrel::properties

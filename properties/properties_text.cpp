@@ -34,12 +34,6 @@ std::string HandleText(WindowHandle window) {
   return Decimal(window.value) + " (" + Hex8(static_cast<std::uint32_t>(window.value)) + ")";
 }
 
-std::string RectText(const Rect& r) {
-  return Decimal(r.Left) + ", " + Decimal(r.Top) + ", " + Decimal(r.Right) + ", " +
-         Decimal(r.Bottom) + " (" + Decimal(std::int64_t{r.Right} - r.Left) + " x " +
-         Decimal(std::int64_t{r.Bottom} - r.Top) + ")";
-}
-
 bool SameClass(std::string_view a, std::string_view b) {
   // Class names are told apart without regard to case, as the window manager does.
   const auto lower = [](char c) {
@@ -557,6 +551,12 @@ std::string OneLine(std::string_view text) {
     line += c < 0x20 || c == 0x7F || c1 ? ' ' : static_cast<char>(c);
   }
   return line;
+}
+
+std::string RectText(const Rect& r) {
+  return Decimal(r.Left) + ", " + Decimal(r.Top) + ", " + Decimal(r.Right) + ", " +
+         Decimal(r.Bottom) + " (" + Decimal(std::int64_t{r.Right} - r.Left) + " x " +
+         Decimal(std::int64_t{r.Bottom} - r.Top) + ")";
 }
 
 std::span<const PropertyRow> PropertyRows() {

@@ -90,6 +90,9 @@ std::optional<std::string> PropertiesJson(window_system::WindowSystem& system, W
 // ("access denied", "no such process"), as the Process line says it.
 std::string ImageNameText(const window_system::ProcessImage& image);
 
+// A screen rectangle: "left, top, right, bottom (width x height)".
+std::string RectText(const Rect& r);
+
 // A window's text on one line: each control character a blank, CR LF one blank.
 std::string OneLine(std::string_view text);
 

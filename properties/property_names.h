@@ -30,6 +30,18 @@ inline constexpr std::string_view kDpi = "DPI";
 inline constexpr std::string_view kMousePosition = "Mouse Position";
 inline constexpr std::string_view kPixelColor = "Pixel Color";
 
+// The lines of the accessible element, below the window's (element_text.cpp), in order;
+// "Element" alone when there is none, or no answer.
+inline constexpr std::string_view kElement = "Element";
+inline constexpr std::string_view kElementName = "Element Name";
+inline constexpr std::string_view kElementRole = "Element Role";
+inline constexpr std::string_view kElementState = "Element State";
+inline constexpr std::string_view kElementValue = "Element Value";
+inline constexpr std::string_view kElementDescription = "Element Description";
+inline constexpr std::string_view kElementDefaultAction = "Element Default Action";
+inline constexpr std::string_view kElementRectangle = "Element Rectangle";
+inline constexpr std::string_view kElementChildId = "Element Child ID";
+
 // Between a line's name and its value.
 inline constexpr std::string_view kNameSeparator = ": ";
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "accessibility/simulated/simulated_accessibility.h"
 #include "common/module1.h"
 #include "common/text_value.h"
 #include "common/utf.h"
@@ -72,8 +73,9 @@ struct World {
   World& operator=(const World&) = delete;
 
   SimulatedWindowSystem windows;
+  accessibility::simulated::SimulatedAccessibility accessibility;
   toolkit::headless::HeadlessDesktop desktop;
-  frmMain form{windows, desktop};
+  frmMain form{windows, accessibility, desktop};
 };
 
 void CheckReadable(const World& world, const frmLoad& dialog) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility/simulated/simulated_accessibility.h"
 #include "common/module1.h"
 #include "inspector/frm_main.h"
 #include "inspector/frm_main_layout.h"
@@ -42,7 +43,7 @@ class InspectorTest : public ::testing::Test {
               return own;
             },
             [this](const toolkit::Form& closed) { windows.Destroy(closed.hWnd()); }),
-        form(windows, desktop) {}
+        form(windows, accessibility, desktop) {}
 
   void SetUp() override {
     if (start_ == Start::Unshown) return;
@@ -92,6 +93,7 @@ class InspectorTest : public ::testing::Test {
 
   const Start start_;
   SimulatedWindowSystem windows;
+  accessibility::simulated::SimulatedAccessibility accessibility;
   std::set<std::int32_t> ownWindows;
   toolkit::headless::HeadlessDesktop desktop;
   frmMain form;

@@ -18,6 +18,7 @@
 namespace vantrel::testing {
 namespace {
 
+using properties::kFramedWindow;
 using properties::kLineBreak;
 using properties::kNotOnScreen;
 using properties::kWindowGone;
@@ -193,19 +194,22 @@ void PrintTo(const HighlightCase& c, std::ostream* out) {
 }
 
 const HighlightCase kHighlightCases[] = {
-    {"on the screen", [](SimulatedWindowSystem&, WindowHandle) {}, {{500, 400, 700, 550}}, ""},
+    {"on the screen",
+     [](SimulatedWindowSystem&, WindowHandle) {},
+     {{500, 400, 700, 550}},
+     kFramedWindow},
     {"moved since",
      [](SimulatedWindowSystem& w, WindowHandle h) {
        w.Find(h)->state.rect = {30, 40, 50, 60};
      },
      {{30, 40, 50, 60}},
-     ""},
+     kFramedWindow},
     {"partly off the screen",
      [](SimulatedWindowSystem& w, WindowHandle h) {
        w.Find(h)->state.rect = {1800, -50, 2000, 100};
      },
      {{1800, 0, 1920, 100}},
-     ""},
+     kFramedWindow},
     {"minimised",
      [](SimulatedWindowSystem& w, WindowHandle h) {
        w.Find(h)->state.rect = {-32000, -32000, -31840, -31970};
@@ -255,18 +259,18 @@ TEST_F(PropertiesWindowTest,
   EXPECT_TRUE(desktop.Ended());
 }
 
-TEST_F(PropertiesWindowTest, TabGoesFromTheTextToTheButtonsLeftToRightCloseLast) {
+TEST_F(PropertiesWindowTest, TabGoesFromTheTextToTheButtonsLeftToRightAndFollowTheMouse) {
   Hover(target);
   PressAltEnter();
   frmProperties& p = Properties();
   std::vector<const toolkit::Control*> order;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 8; ++i) {
     order.push_back(desktop.Focus(p));
     desktop.PressKey(p, kKeyTab);
   }
   EXPECT_EQ(order, (std::vector<const toolkit::Control*>{
                        &p.txtProperties, &p.cmdCopy, &p.cmdAutoHotkey, &p.cmdAutoIt,
-                       &p.cmdHighlight, &p.cmdClose, &p.txtProperties}));
+                       &p.cmdHighlight, &p.cmdClose, &p.chkFollow, &p.txtProperties}));
 }
 
 // Each selector button copies its line's value alone, from the snapshot; a window that was

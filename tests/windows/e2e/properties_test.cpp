@@ -1,7 +1,8 @@
 // The Properties window of the real inspector: the user clicks the inspector's title bar,
 // points at a window and presses Alt+Enter; the window opens beside the inspector with the
-// lines of the window pointed at, also over a window that has stopped answering, and its
-// buttons copy the text and flash a frame on that window that the tracking never reports.
+// lines of the window pointed at and of its accessible element, also over a window that has
+// stopped answering, and its buttons copy the text and flash a frame on that element that
+// the tracking never reports.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,12 +10,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,6 +45,8 @@ constexpr int kHighlightId = properties::kCmdHighlightId;
 constexpr int kStatusId = properties::kLblStatusId;
 // The frame's colour, as the screen's pixels give it.
 constexpr std::uint32_t kFrameColour = 0xFF0000;
+// Where the accessible element's lines begin, after the window's.
+constexpr std::string_view kElementLines = "\r\nElement";
 // The window appears at once: within what a person takes for no wait, also on a busy
 // machine and over a program that does not answer.
 constexpr Milliseconds kAtOnce = 200ms;
@@ -70,6 +76,19 @@ bool InMenuMode(HWND window) {
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
+}
+
+// "left, top, right, bottom ...", as the lines write a rectangle.
+bool ReadRect(std::string_view text, RECT& r) {
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  for (LONG* edge : {&r.left, &r.top, &r.right, &r.bottom}) {
+    while (next < end && (*next == ',' || *next == ' ')) ++next;
+    const std::from_chars_result read = std::from_chars(next, end, *edge);
+    if (read.ec != std::errc{}) return false;
+    next = read.ptr;
+  }
+  return true;
 }
 
 std::string Describe(const RECT& r) {
@@ -211,6 +230,15 @@ class PropertiesTest : public ::testing::Test {
   }
 
   static std::string ShownText(HWND properties) { return ChildText(properties, kTextId); }
+  // The text once the element's lines have come after the window's (within the bound).
+  static std::string TextWithElement(HWND properties) {
+    std::string text;
+    WaitUntil([&] {
+      text = ShownText(properties);
+      return text.find(kElementLines) != std::string::npos;
+    });
+    return text;
+  }
 
   VantrelProcess app;
   support::ChildProcess notepad;
@@ -229,8 +257,8 @@ TEST_F(PropertiesTest, AltEnterOverNotepadsEditOpensTheWindowBesideTheInspectorW
   window_system::win32::Win32WindowSystem windows;
   const std::vector<std::string> expected =
       PropertiesLines(windows, FromHwnd(edit), Point{at.x, at.y});
-  const std::string text = ShownText(properties);
-  EXPECT_EQ(text, Joined(expected));
+  const std::string text = TextWithElement(properties);
+  EXPECT_EQ(text.substr(0, text.find(kElementLines)), Joined(expected));
   EXPECT_NE(text.find("\r\nAutoHotkey: \"Edit1\", \"ahk_class Notepad ahk_exe notepad.exe\"\r\n"),
             std::string::npos)
       << text;
@@ -375,12 +403,19 @@ TEST_F(PropertiesTest, TabMovesOnEnterPressesOnlyAFocusedButtonEscapeClosesIt) {
   EXPECT_NE(IsWindow(app.Main()), FALSE);
 }
 
-// The frame lies over the edit's edges, flashes about three times in a second and is gone;
-// all the while the mouse rests on it, the inspector reports the edit under it.
+// The frame lies over the edges of the edit's element, flashes about three times in a second
+// and is gone; all the while the mouse rests on it, the inspector reports the edit under it.
 TEST_F(PropertiesTest, HighlightFlashesAFrameOnTheWindowThatTheTrackingNeverReports) {
   const HWND properties = OpenPropertiesOf(edit, Centre(WindowRectOf(edit)));
   ASSERT_NE(properties, nullptr) << DescribeCursor();
-  const RECT target = WindowRectOf(edit);
+  // The frame goes on the element: the system's object of the edit's client area.
+  const std::string text = TextWithElement(properties);
+  const std::string rectangleLine = "\r\nElement Rectangle: ";
+  const std::size_t at = text.find(rectangleLine);
+  ASSERT_NE(at, std::string::npos) << text;
+  RECT target{};
+  ASSERT_TRUE(ReadRect(std::string_view(text).substr(at + rectangleLine.size()), target)) << text;
+  EXPECT_TRUE(Inside(target, WindowRectOf(edit))) << Describe(target);
 
   Click(Centre(WindowRectOf(GetDlgItem(properties, kHighlightId))), Button::Left);
   HWND frame = nullptr;
@@ -437,7 +472,7 @@ TEST_F(PropertiesTest, HighlightFlashesAFrameOnTheWindowThatTheTrackingNeverRepo
   EXPECT_TRUE(insideClear) << "nothing inside it";
   EXPECT_TRUE(editReported) << app.Label(classLabel) << "; " << DescribeCursor();
   EXPECT_TRUE(framesReported.empty()) << framesReported.front();
-  EXPECT_EQ(ChildText(properties, kStatusId), "");
+  EXPECT_EQ(ChildText(properties, kStatusId), properties::kFramedElement);
 }
 
 TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
@@ -460,8 +495,10 @@ TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
   ASSERT_TRUE(WaitUntil([&] { return clock.Took().has_value(); }, 1s));
   std::printf("over the hung window it showed %.1f ms after Enter went down\n", clock.TookMs());
   EXPECT_LT(*clock.Took(), kAtOnce);
-  const std::string text = ShownText(properties);
+  const std::string text = TextWithElement(properties);
   EXPECT_EQ(text.rfind("Window Handle: " + std::to_string(HandleValue(hung)) + " (", 0), 0u);
+  // The element is given up on: the window answers no message.
+  EXPECT_TRUE(text.ends_with("\r\nElement: not responding")) << text;
   EXPECT_NE(text.find("\r\nProcess ID: " + std::to_string(peer.Id()) + "\r\n"), std::string::npos)
       << text;
   // Its title is longer than the box is wide, and stays on its line.
