@@ -108,16 +108,21 @@ BackgroundRead::BackgroundRead(window_system::WindowSystem& windows, int threads
         topLevel.begin() + static_cast<std::ptrdiff_t>(topLevel.size() * part / count);
     const auto end =
         topLevel.begin() + static_cast<std::ptrdiff_t>(topLevel.size() * (part + 1) / count);
-    std::thread([shared = shared_, &windows, part, mine = std::vector<WindowHandle>(begin, end),
-                 last = part + 1 == count]() mutable {
+    threads_.emplace_back([shared = shared_, &windows, part,
+                           mine = std::vector<WindowHandle>(begin, end),
+                           last = part + 1 == count]() mutable {
       DesktopReader reader(windows, std::move(mine), last);
       while (!reader.Read(1000)) {
       }
       const std::lock_guard lock(shared->mutex);
       shared->parts[part] = reader.Windows();
       --shared->pending;
-    }).detach();
+    });
   }
+}
+
+BackgroundRead::~BackgroundRead() {
+  for (std::thread& thread : threads_) thread.join();
 }
 
 std::optional<DesktopWindows> BackgroundRead::Take() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/types.h"
@@ -85,12 +86,18 @@ DesktopWindows ReadDesktop(window_system::WindowSystem& windows);
 class BackgroundRead {
  public:
   BackgroundRead(window_system::WindowSystem& windows, int threads);
+  // Waits for the threads: they use the window system, which may go right after. They make
+  // only queries that send no message, so no other program can hold them up.
+  ~BackgroundRead();
+  BackgroundRead(const BackgroundRead&) = delete;
+  BackgroundRead& operator=(const BackgroundRead&) = delete;
   // The windows once all are read, as ReadDesktop gives them; empty until then.
   std::optional<DesktopWindows> Take();
 
  private:
   struct Shared;
   std::shared_ptr<Shared> shared_;
+  std::vector<std::thread> threads_;
 };
 
 // How many windows were read.
