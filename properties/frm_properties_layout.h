@@ -41,31 +41,32 @@ inline toolkit::FormArgs PropertiesDesign() {
   return toolkit::FormArgs{
       .caption = kPropertiesCaption,
       .windowClass = kPropertiesWindowClass,
-      .clientWidth = 9105,
+      .clientWidth = 7500,
       .clientHeight = 7155,
       .besideOwner = true,
       .toolWindow = false,
   };
 }
 
-// The text box fills the window above two rows: the status line at the left and the
-// buttons at the right, Close last; below them, Follow the mouse. Twenty-seven lines show
-// at once, a window's and its element's; more, and longer ones, scroll.
+// The text box fills the window above two rows: the buttons at the right, Close last; below
+// them Follow the mouse at the left and the status line at the right. Twenty-seven lines
+// show at once, a window's and its element's; more, and longer ones, scroll. No wider than
+// this, so that it opens beside the inspector on a 1280-pixel screen at 150 %.
 inline const toolkit::TextBoxArgs kTxtPropertiesDesign{
-    .box = {120, 120, 8865, 6060}, .tabIndex = 0, .multiLine = true, .locked = true};
+    .box = {120, 120, 7260, 6060}, .tabIndex = 0, .multiLine = true, .locked = true};
 // Close has no access key, as Windows has it: Escape closes. The two after Copy each copy
 // the value of one selector line.
-inline const toolkit::CommandButtonArgs kCmdCopyDesign{{2880, 6300, 1125, 375}, "&Copy", 1};
+inline const toolkit::CommandButtonArgs kCmdCopyDesign{{1275, 6300, 1125, 375}, "&Copy", 1};
 inline const toolkit::CommandButtonArgs kCmdAutoHotkeyDesign{
-    {4125, 6300, 1125, 375}, "&AutoHotkey", 2};
-inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{5370, 6300, 1125, 375}, "Auto&It", 3};
+    {2520, 6300, 1125, 375}, "&AutoHotkey", 2};
+inline const toolkit::CommandButtonArgs kCmdAutoItDesign{{3765, 6300, 1125, 375}, "Auto&It", 3};
 inline const toolkit::CommandButtonArgs kCmdHighlightDesign{
-    {6615, 6300, 1125, 375}, "&Highlight", 4};
-inline const toolkit::CommandButtonArgs kCmdCloseDesign{{7860, 6300, 1125, 375}, "Close", 5};
+    {5010, 6300, 1125, 375}, "&Highlight", 4};
+inline const toolkit::CommandButtonArgs kCmdCloseDesign{{6255, 6300, 1125, 375}, "Close", 5};
 inline const toolkit::LabelArgs kLblStatusDesign{
-    .box = {120, 6360, 2640, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
+    .box = {2955, 6780, 4425, 255}, .wordWrap = false, .endEllipsis = true, .widest = kWindowGone};
 inline constexpr toolkit::CheckBoxArgs kChkFollowDesign{{120, 6795, 255, 210}, 6};
 inline const toolkit::LabelArgs kLblFollowDesign{
-    .box = {435, 6780, 3210, 255}, .caption = "Follow the mouse", .wordWrap = false};
+    .box = {435, 6780, 2400, 255}, .caption = "Follow the mouse", .wordWrap = false};
 
 }  // namespace vantrel::properties

@@ -281,14 +281,14 @@ std::string AutoHotkeyLine(const JsonNode& w) {
   if (title == nullptr || title->IsNull()) {
     return "n/a (the class name starts with a blank, or has one before \"ahk_\")";
   }
-  const std::string winTitle = properties::AutoHotkeyString(Member(w, "ahk_win_title"));
+  std::string winTitle = properties::AutoHotkeyString(Member(w, "ahk_win_title"));
   const JsonNode* control = w.Find("ahk_control");
   if (control == nullptr || control->IsNull()) return winTitle;
   return properties::AutoHotkeyString(Member(w, "ahk_control")) + ", " + winTitle;
 }
 
 std::string AutoItLine(const JsonNode& w) {
-  const std::string window = properties::AutoItString(Member(w, "autoit_window"));
+  std::string window = properties::AutoItString(Member(w, "autoit_window"));
   const JsonNode* control = w.Find("autoit_control");
   if (control == nullptr || control->IsNull()) return window;
   return window + ", \"\", " + properties::AutoItString(Member(w, "autoit_control"));
