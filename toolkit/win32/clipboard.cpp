@@ -1,5 +1,6 @@
 #include "toolkit/win32/clipboard.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -90,12 +91,12 @@ bool OpensAtOnce(DWORD answerMs) {
 
 }  // namespace
 
-bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry) {
+bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry, ULONGLONG askedAt) {
   // Prepared before the clipboard is opened, so it is held no longer than the swap takes.
   GlobalMemory memory((text.size() + 1) * sizeof(wchar_t));
   if (memory.Get() == nullptr || !Fill(memory, text)) return false;
 
-  const ULONGLONG started = GetTickCount64();
+  const ULONGLONG started = askedAt != 0 ? askedAt : GetTickCount64();
   const ULONGLONG giveUp = started + retry.giveUpMs;
   for (bool first = true; first || GetTickCount64() < giveUp; first = false) {
     if (!first) Sleep(retry.pauseMs);
@@ -119,6 +120,7 @@ struct ClipboardWriter::Shared {
   struct Job {
     HWND owner = nullptr;
     std::wstring text;
+    ULONGLONG asked = 0;  // when the keys asked for it
   };
 
   explicit Shared(ClipboardRetry r) : retry(r) {}
@@ -133,7 +135,11 @@ struct ClipboardWriter::Shared {
       pending.reset();
       writing = true;
       lock.unlock();
-      const bool put = PutClipboardText(job.owner, job.text, retry);
+      // The short retry counts from the keys, however late this thread gets to run on a
+      // busy machine; a text that waited behind another write has its own from that one's end.
+      const bool put =
+          PutClipboardText(job.owner, job.text, retry, std::max(job.asked, lastFinished));
+      lastFinished = GetTickCount64();
       lock.lock();
       writing = false;
       last = put;
@@ -150,6 +156,7 @@ struct ClipboardWriter::Shared {
   bool writing = false;
   bool stop = false;
   bool last = false;
+  ULONGLONG lastFinished = 0;  // the worker's own
 };
 
 ClipboardWriter::ClipboardWriter(ClipboardRetry retry) : shared_(std::make_shared<Shared>(retry)) {}
@@ -177,7 +184,7 @@ ClipboardWriter::~ClipboardWriter() {
 void ClipboardWriter::Put(HWND owner, std::wstring text) {
   {
     const std::lock_guard lock(shared_->mutex);
-    shared_->pending = Shared::Job{owner, std::move(text)};
+    shared_->pending = Shared::Job{owner, std::move(text), GetTickCount64()};
     shared_->changed.notify_all();
   }
   // Started with the first text, not with the program: the start has no thread to make,

@@ -25,8 +25,10 @@ struct ClipboardRetry {
 // Replaces the clipboard's content with text as CF_UNICODETEXT, owner owning it (the
 // system offers it as ANSI and OEM text too). Returns whether the text is there. A
 // clipboard that cannot be opened keeps what it held; either way nothing is left open,
-// locked or allocated.
-bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry = {});
+// locked or allocated. The retry's time counts from askedAt (GetTickCount64's), when the
+// text was asked for; 0 is now.
+bool PutClipboardText(HWND owner, std::wstring_view text, ClipboardRetry retry = {},
+                      ULONGLONG askedAt = 0);
 
 // Writes the clipboard on a thread of its own, so that no other program, however slow to
 // let go of the clipboard, holds up the thread that hands the text over; the thread starts
