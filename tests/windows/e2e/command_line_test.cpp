@@ -602,12 +602,8 @@ TEST_F(CommandLineWindowsTest, AHungWindowsProcessDoesNotSlowTheList) {
   const Outcome before = RunCli({"--list", "--all", "--json"});
   ASSERT_TRUE(before.finished);
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ProgramBeside(kHungPeerProgram),
-                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
-  const HWND hung = WaitForTopLevel(peer.Id(), kHungPeerClass, {}, kStartTimeout);
+  const HWND hung = StartHungPeer(peer);
   ASSERT_NE(hung, nullptr);
-  DWORD_PTR result = 0;
-  ASSERT_EQ(SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0) << "it answers";
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--list", "--all", "--json"}, {"--list"}}) {
     const Outcome run = RunCli(arguments);

@@ -11,6 +11,7 @@
 #include "common/utf.h"
 #include "inspector/report_fields.h"
 #include "tests/windows/e2e/x_typist.h"
+#include "tests/windows/peer_windows.h"
 #include "tests/windows/support/linux_process.h"
 #include "toolkit/win32/form_font.h"
 #include "toolkit/win32/win32_resources.h"
@@ -370,6 +371,25 @@ HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_
       },
       timeout);
   return found;
+}
+
+HWND StartHungPeer(support::ChildProcess& peer) {
+  if (!peer.Start(support::ProgramBeside(peer_windows::kProgram),
+                  peer_windows::HungWindowArguments(GetCurrentProcessId()))) {
+    ADD_FAILURE() << "the hung peer did not start";
+    return nullptr;
+  }
+  const HWND hung = WaitForTopLevel(peer.Id(), peer_windows::kHungClass, {}, kStartTimeout);
+  if (hung == nullptr) {
+    ADD_FAILURE() << "the hung peer showed no window";
+    return nullptr;
+  }
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result) != 0) {
+    ADD_FAILURE() << "the hung peer's window answers";
+    return nullptr;
+  }
+  return hung;
 }
 
 std::vector<HWND> PopupMenus(DWORD processId) {

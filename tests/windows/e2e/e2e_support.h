@@ -179,6 +179,10 @@ bool PutClipboardText(const std::string& utf8);
 // The one such window once it appears, or null when none does in time.
 HWND WaitForTopLevel(DWORD processId, std::wstring_view className, std::wstring_view title = {},
                      Milliseconds timeout = kReactTimeout);
+// Starts the peer program's window that answers no message (peer_windows.h), for as long
+// as this process runs, and returns it once it is there and does not answer; null, with
+// a test failure that says which, when it does not come or answers.
+HWND StartHungPeer(support::ChildProcess& peer);
 // Its visible popup menus (class "#32768").
 std::vector<HWND> PopupMenus(DWORD processId);
 

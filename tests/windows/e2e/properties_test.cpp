@@ -477,12 +477,8 @@ TEST_F(PropertiesTest, HighlightFlashesAFrameOnTheWindowThatTheTrackingNeverRepo
 
 TEST_F(PropertiesTest, OverAHungWindowOfAnotherProcessItOpensAtOnce) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ProgramBeside(peer_windows::kProgram),
-                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
-  const HWND hung = WaitForTopLevel(peer.Id(), peer_windows::kHungClass, {}, kStartTimeout);
+  const HWND hung = StartHungPeer(peer);
   ASSERT_NE(hung, nullptr);
-  DWORD_PTR result = 0;
-  ASSERT_EQ(SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0) << "it answers";
   // Below the inspector, on the hung window.
   const RECT rect = WindowRectOf(hung);
   const LONG top = std::max(rect.top, WindowRectOf(app.Main()).bottom);

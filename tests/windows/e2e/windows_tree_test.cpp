@@ -402,12 +402,8 @@ TEST_F(WindowsTreeTest, TheWindowMenuOpensTheTreeAndTheProperties) {
 
 TEST_F(WindowsTreeTest, OverAHungWindowsProcessTheTreeBuildsPromptly) {
   support::ChildProcess peer;
-  ASSERT_TRUE(peer.Start(support::ProgramBeside(peer_windows::kProgram),
-                         peer_windows::HungWindowArguments(GetCurrentProcessId())));
-  const HWND hung = WaitForTopLevel(peer.Id(), peer_windows::kHungClass, {}, kStartTimeout);
+  const HWND hung = StartHungPeer(peer);
   ASSERT_NE(hung, nullptr);
-  DWORD_PTR result = 0;
-  ASSERT_EQ(SendMessageTimeoutW(hung, WM_NULL, 0, 0, SMTO_NORMAL, 300, &result), 0) << "it answers";
 
   ASSERT_TRUE(app.Activate());
   const auto pressed = Clock::now();
