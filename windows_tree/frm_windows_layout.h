@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "properties/frm_properties_layout.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 
@@ -22,8 +23,9 @@ inline std::string ReadStatus(std::size_t windows, long long milliseconds) {
 inline constexpr const char* kNoWindowShown = "The inspector shows no window.";
 inline constexpr const char* kNotInTree = "The window is not on the desktop.";
 inline constexpr const char* kChooseWindow = "Choose a window in the tree.";
-inline constexpr const char* kNotOnScreen = "Not on the screen.";
-inline constexpr const char* kWindowGone = "The window no longer exists.";
+// What Highlight could not do, in the Properties window's words.
+using properties::kNotOnScreen;
+using properties::kWindowGone;
 
 inline constexpr int kLblFilterId = 5001;
 inline constexpr int kTxtFilterId = 5002;
